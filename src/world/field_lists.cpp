@@ -1,0 +1,143 @@
+#include "world/field_lists.h"
+
+#include <utility>
+
+#include "data/field_state.h"
+#include "data/game_data.h"
+#include "data/script_record.h"
+#include "mathkiv/lists.h"
+#include "world/object_resets.h"
+#include "world/reference_fixup.h"
+
+namespace kiv {
+
+namespace {
+
+bool ValidField(std::int32_t map, std::int32_t field) {
+  if (map < -1 || map > gameData.maps.LastIndex()) return false;
+  return field >= 0 && static_cast<std::size_t>(field) < gameData.maps[map].fields.size();
+}
+
+// The tag a retired spare keeps: its own index.
+std::int32_t& SpareTag(Field& f) { return f.ownIndex; }
+
+// The copy owns its scripts: each one is registered again.
+void RegisterCopiedScripts(Field& copy) {
+  for (Script& script : copy.scripts) RegisterScript(script);
+  for (Trigger& trigger : copy.triggers) RegisterScript(trigger.script);
+}
+
+// Opens a slot for a copy: right behind `after` in the same map (the
+// references above it move first), else at the end of the target map.
+std::int32_t PlaceCopy(std::int32_t targetMap, bool sameMap, std::int32_t after, Field&& copy) {
+  std::vector<Field>& fields = gameData.maps[targetMap].fields;
+  if (!sameMap) {
+    fields.push_back(std::move(copy));
+    return static_cast<std::int32_t>(fields.size()) - 1;
+  }
+  const std::int32_t slot = after + 1;
+  ShiftFieldRefs(targetMap, slot, +1, true);
+  ArrayInsert(fields, slot);
+  fields[static_cast<std::size_t>(slot)] = std::move(copy);
+  return slot;
+}
+
+// An index at or above a newly opened slot moves up with the list.
+void FollowInsertion(std::int32_t& index, std::int32_t slot) {
+  if (index >= slot) ++index;
+}
+
+void DeriveSelectableState(Map& map, std::int32_t field, Field& f) {
+  if (f.selectable == 0) {
+    f.state = kFieldPlain;
+    return;
+  }
+  f.state = map.SelectedField() == field ? kFieldSelected : kFieldSelectable;
+}
+
+}  // namespace
+
+std::int32_t InsertField(std::int32_t targetMap, std::int32_t sourceMap, std::int32_t sourceField, bool withChildren,
+                         const std::u16string& name, std::int32_t x, std::int32_t y) {
+  std::int32_t src = sourceField;
+  if (!ValidField(sourceMap, src) || targetMap < -1 || targetMap > gameData.maps.LastIndex()) return src;
+  const bool sameMap = targetMap == sourceMap;
+
+  Field copy = gameData.maps[sourceMap].fields[static_cast<std::size_t>(src)];
+  const float sourceX = copy.x;
+  const float sourceY = copy.y;
+  const std::uint8_t sourceSelectable = copy.selectable;
+  copy.scripts[kFieldListScript] = Script();  // a copy never spawns items of its own
+  RegisterCopiedScripts(copy);
+  copy.name = name;
+  copy.x = static_cast<float>(x);
+  copy.y = static_cast<float>(y);
+  copy.nonExistent = 0;
+  copy.spawner = src;
+  const std::int32_t spawner = src;
+  std::int32_t item = PlaceCopy(targetMap, sameMap, src, std::move(copy));
+  if (sameMap) FollowInsertion(src, item);
+
+  if (!withChildren) return src;
+  // The last index is read again on every step: the list grows as children are copied.
+  for (std::int32_t d = 0; static_cast<std::size_t>(d) < gameData.maps[sourceMap].fields.size(); ++d) {
+    const Field& child = gameData.maps[sourceMap].fields[static_cast<std::size_t>(d)];
+    if (child.parent != src || d == item) continue;
+    Field childCopy = child;
+    RegisterCopiedScripts(childCopy);
+    childCopy.name = name + u" " + child.name;
+    childCopy.x = static_cast<float>(x) - (sourceX - child.x);
+    childCopy.y = static_cast<float>(y) - (sourceY - child.y);
+    childCopy.nonExistent = 0;
+    childCopy.spawner = spawner;
+    childCopy.byteByContent = sourceSelectable;  // scrolls
+    const std::int32_t parentNow = item;
+    childCopy.parent = parentNow;
+    if (sameMap) {
+      // The copy's parent is at or below d, so the shift leaves it in place
+      // unless it lies behind the child.
+      const std::int32_t slot = d + 1;
+      childCopy.parent = parentNow >= slot ? parentNow + 1 : parentNow;
+      PlaceCopy(targetMap, true, d, std::move(childCopy));
+      FollowInsertion(src, slot);
+      FollowInsertion(item, slot);
+      ++d;  // the child copy itself is no child of the source
+    } else {
+      PlaceCopy(targetMap, false, d, std::move(childCopy));
+    }
+  }
+  ApplyFieldState(gameData.maps[targetMap], item);
+  return src;
+}
+
+void UnspawnChildFields(std::int32_t map, std::int32_t field) {
+  if (map < -1 || map > gameData.maps.LastIndex() || field < 0) return;
+  for (std::size_t i = 0; i < gameData.maps[map].fields.size(); ++i) {
+    if (gameData.maps[map].fields[i].spawner != field) continue;
+    const auto index = static_cast<std::int32_t>(i);
+    DetachField(map, index);
+    SpareTag(gameData.maps[map].fields[i]) = index;
+    ResetFieldState(map, index);
+  }
+}
+
+void SetFieldSelectable(std::int32_t map, std::int32_t field, std::uint8_t value) {
+  if (!ValidField(map, field)) return;
+  Map& m = gameData.maps[map];
+  Field& f = m.fields[static_cast<std::size_t>(field)];
+  f.selectable = value;
+  if (f.disabled == 0) DeriveSelectableState(m, field, f);
+  ApplyFieldState(m, field);
+}
+
+void SetFieldDisabled(std::int32_t map, std::int32_t field, std::uint8_t value) {
+  if (!ValidField(map, field)) return;
+  Map& m = gameData.maps[map];
+  Field& f = m.fields[static_cast<std::size_t>(field)];
+  f.disabled = value;
+  if (value != 0) f.state = kFieldDisabled;
+  else DeriveSelectableState(m, field, f);
+  ApplyFieldState(m, field);
+}
+
+}  // namespace kiv
