@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 
 #include "core/math_util.h"
 #include "data/broad_phase.h"
@@ -30,7 +31,9 @@ void UpdateCharacterFloorHeight(std::int32_t map, std::int32_t actor) {
   bool found = false;
   Box box;
   ActorCollisionRect(a, box);
-  if (box.right - box.left < 2 || box.bottom - box.top < 2) {
+  // The sides may lie at the far ends of the Long range (a character placed
+  // at a huge coordinate): the extent is taken in 64 bits.
+  if (static_cast<std::int64_t>(box.right) - box.left < 2 || static_cast<std::int64_t>(box.bottom) - box.top < 2) {
     height = 0.0f;
     found = true;
   } else {

@@ -130,8 +130,12 @@ void AddPartyMemberExperience(std::int32_t player, std::int32_t member, std::int
       m.level -= 1;
       if (target == 0) m.experience = AddLong(m.experience, Threshold(m, m.level));
     } else {
+      // A targeted move stops at its level: were it to go on while the
+      // experience covers the next threshold (a level that costs nothing), the
+      // step down back to the target would follow, and so on without end.
       const std::int32_t threshold = Threshold(m, m.level);
-      if ((m.experience < threshold && (target <= 0 || m.level >= target)) || m.level >= m.maxLevel) break;
+      const bool reached = target > 0 ? m.level >= target : m.experience < threshold;
+      if (reached || m.level >= m.maxLevel) break;
       if (target == 0) m.experience = CheckedLong(static_cast<std::int64_t>(m.experience) - threshold);
       m.level += 1;
     }

@@ -1,5 +1,5 @@
-// Every fixed identifier called on no object, read and assigned, with no
-// arguments and with three texts: each call ends normally, in a script error
+// Every fixed identifier called on no object, read and assigned, with each of
+// the sweep's argument lists: each call ends normally, in a script error
 // with a message, or in a numbered run-time error; nothing else escapes.
 #include <gtest/gtest.h>
 
@@ -10,14 +10,11 @@
 #include "commands/object_executor.h"
 #include "data/fixed_identifiers.h"
 #include "internal_commands_fixture.h"
+#include "support/identifier_sweep.h"
 #include "support/temp_dir.h"
 
 namespace kiv::test {
 namespace {
-
-constexpr std::int32_t kCodeError = 586;
-// An error of evaluated text, reported where it happened and passed on without a text.
-constexpr int kAlreadyReported = -2;
 
 class IdentifierSweepTest : public InternalCommandsTest {
  protected:
@@ -42,33 +39,21 @@ class IdentifierSweepTest : public InternalCommandsTest {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-// A script error carries its message, except Error's own (the text it was
-// given, empty without one) and one already reported (evaluated text).
-bool AcceptedError(std::int32_t code, const KivError& error) {
-  const int number = error.Number();
-  if (number == kAlreadyReported) return true;
-  if (number == kErrData) return code == kCodeError || std::string(error.what()).size() > 0;
-  for (const int accepted : {5, 6, 7, 9, 11, 13}) {
-    if (number == accepted) return true;
-  }
-  return false;
-}
-
 TEST_F(IdentifierSweepTest, EveryCodeOnNoObjectEndsInAResultOrAReportedError) {
-  const std::vector<Variant> texts = {Variant::Text(u"a"), Variant::Text(u"b"), Variant::Text(u"c")};
   int ended = 0;
   int raised = 0;
   for (std::int32_t code = 1; code <= kFixedIdentifierCount; ++code) {
     const std::u16string name = AnsiToUtf16(std::string(FixedIdentifierName(code)));
-    for (const bool withTexts : {false, true}) {
+    for (const SweepArguments& arguments : SweepArgumentLists()) {
       for (const std::int16_t mode : {kModeRead, kModeAssign}) {
         PushCallFrame(CallFrame(), kiv::Script());
         try {
-          Call(name, withTexts ? texts : std::vector<Variant>{}, mode, Variant::Text(u"a"));
+          Call(name, arguments.values, mode, arguments.assigned);
           ++ended;
         } catch (const KivError& error) {
           ++raised;
-          EXPECT_TRUE(AcceptedError(code, error)) << code << " " << FixedIdentifierName(code) << " raised "
+          EXPECT_TRUE(SweepAcceptedError(code, error)) << code << " " << FixedIdentifierName(code) << " "
+                                                       << arguments.label << " raised "
                                             << error.Number() << " " << error.what();
         } catch (const std::exception& other) {
           ADD_FAILURE() << code << " " << FixedIdentifierName(code) << " let out " << other.what();
@@ -88,17 +73,16 @@ TEST_F(IdentifierSweepTest, EveryCodeOnNoObjectEndsInAResultOrAReportedError) {
 // A reference of each kind of the object executor to a record the empty
 // world lacks: every code ends in a reported error or does nothing.
 TEST_F(IdentifierSweepTest, EveryCodeOnAMissingObjectOfEachKindIsRefused) {
-  const std::vector<Variant> texts = {Variant::Text(u"a"), Variant::Text(u"b"), Variant::Text(u"c")};
   for (const std::int32_t kind : {8, 10, 11, 13, 17, 19, 21, 22, 23, 27, 28, 29, 30, 34, 36, 37}) {
     if (ObjectKindEntryFor(kind) == nullptr) continue;
     for (std::int32_t code = 1; code <= kFixedIdentifierCount; ++code) {
-      for (const bool withTexts : {false, true}) {
+      for (const SweepArguments& list : SweepArgumentLists()) {
         for (const std::int16_t mode : {kModeRead, kModeAssign}) {
           CallFrame frame;
           frame.ownerMap = 0;
           PushCallFrame(frame, kiv::Script());
           CallFrame& top = TopFrame();
-          const std::vector<Variant>& arguments = withTexts ? texts : std::vector<Variant>{};
+          const std::vector<Variant>& arguments = list.values;
           for (const Variant& argument : arguments) top.valueStack.push_back(ScriptValue{kValuePlain, argument, 0});
           top.valueStack.emplace_back();
           top.stackBase = 0;
@@ -107,10 +91,10 @@ TEST_F(IdentifierSweepTest, EveryCodeOnAMissingObjectOfEachKindIsRefused) {
           ScriptValue object{kind, id, 0};
           ScriptValue result;
           try {
-            ScriptObjectProperty(code, object, top.valueStackTop, result, mode, Variant::Text(u"a"), true);
+            ScriptObjectProperty(code, object, top.valueStackTop, result, mode, list.assigned, true);
           } catch (const KivError& error) {
-            EXPECT_TRUE(AcceptedError(code, error)) << "kind " << kind << " " << code << " "
-                                                    << FixedIdentifierName(code) << " raised " << error.Number()
+            EXPECT_TRUE(SweepAcceptedError(code, error)) << "kind " << kind << " " << code << " "
+                                                    << FixedIdentifierName(code) << " " << list.label << " raised " << error.Number()
                                                     << " " << error.what();
           } catch (const std::exception& other) {
             ADD_FAILURE() << "kind " << kind << " " << code << " " << FixedIdentifierName(code) << " let out "

@@ -160,6 +160,31 @@ TEST_F(PartyProgressionTest, TargetedMovesStopAtTheLevelBoundsAndKeepTheExperien
   }
 }
 
+// Levels that cost nothing (no base, no step): a targeted move still ends on
+// its level instead of stepping past it and back again for ever.
+TEST_F(PartyProgressionTest, TargetedMovesOverFreeLevelsEndOnTheTarget) {
+  struct Case {
+    const char* name;
+    std::int32_t level, target, levelAfter;
+  };
+  const Case cases[] = {
+      {"up to 3", 1, 3, 3},
+      {"down to 2", 4, 2, 2},
+      {"the level it holds", 5, 5, 5},
+      {"above the maximum", 2, 40, 10},
+  };
+  Member().experienceBase = 0;
+  Member().experienceStep = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Member().level = c.level;
+    Member().experience = 0;
+    AddPartyMemberExperience(0, 0, 0, c.target);
+    EXPECT_EQ(Member().level, c.levelAfter);
+    EXPECT_EQ(Member().experience, 0);
+  }
+}
+
 TEST_F(PartyProgressionTest, LevelsOutsideTheStatisticTableLeaveTheMaximum) {
   // The table was stored for levels 1 and 2 only; level 3 has no base.
   Member().levelStats[0] = {10, 20};
