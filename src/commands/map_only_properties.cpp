@@ -70,13 +70,22 @@ void BackgroundColor2(InternalCall& call, std::int32_t map) {
   call.slot.BindLong(AsLong(gameData.maps[map].backgroundColor2));
 }
 
-// A weather amount: an assignment places the particles anew.
+// A weather amount: an assignment places the particles anew. An amount whose
+// particles cannot be placed (too many) is refused and the old one placed
+// again: kept, it would fail every later placing, the load of a save among them.
 void WeatherAmount(InternalCall& call, std::int32_t map, float& amount) {
   call.slot.BindSingle(amount);
   if (!call.Assigning()) return;
+  const float before = amount;
   call.slot.Assign(call.value);
   call.slot = PropertySlot();
-  InitMapWeather(map);
+  try {
+    InitMapWeather(map);
+  } catch (const KivError&) {
+    amount = before;
+    InitMapWeather(map);
+    throw;
+  }
 }
 
 void Clouds(InternalCall& call, std::int32_t map) { WeatherAmount(call, map, CloudDensity(gameData.maps[map])); }

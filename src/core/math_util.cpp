@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "core/error.h"
@@ -30,6 +31,13 @@ std::uint8_t MinByte(std::uint8_t a, std::uint8_t b) { return b < a ? b : a; }
 std::uint8_t MaxByte(std::uint8_t a, std::uint8_t b) { return b > a ? b : a; }
 float MinSingle(float a, float b) { return b < a ? b : a; }
 float MaxSingle(float a, float b) { return b > a ? b : a; }
+
+std::int32_t AddElapsed(std::int32_t time, std::int32_t elapsed) {
+  const std::int64_t sum = static_cast<std::int64_t>(time) + elapsed;
+  if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(sum);
+}
 
 std::int32_t ClampLong(std::int32_t x, std::int32_t low, std::int32_t high) {
   if (x < low) return low;

@@ -132,6 +132,9 @@ void ReadDoor(const ByteList& buffer, std::int32_t& offset, std::int32_t version
   door.doorSet = FindDoorSetById(door.doorSetId);
   door.item = FindItemById(door.itemId);
   dataHooks.BuildDoorCollisionShape(mapIndex, index, door.openAmount, door.collisionShape);
+  // A script may have moved a door off the map, where no cell holds it: a
+  // saved game keeps it there, in no cell, rather than failing to load.
+  if (isSave && !SectorGridHoldsDoorAt(map, door.x, door.y, door.z)) return;
   SectorGridAddDoorAt(map, index, door.x, door.y, door.z, false);
 }
 

@@ -91,18 +91,35 @@ void SectorGridAddLight(Map& map, std::int32_t light, float x, float y, float z,
   }
 }
 
-void SectorGridAddDoorAt(Map& map, std::int32_t door, float x, float y, float z, bool remove) {
-  SectorGrid& grid = map.sectorGrid;
+namespace {
+
+// The cell a door at (x, y, z) belongs to; false when it lies outside the grid.
+bool DoorCell(const Map& map, float x, float y, float z, std::int32_t& column, std::int32_t& row,
+              std::int32_t& level) {
+  const SectorGrid& grid = map.sectorGrid;
   const std::int32_t pixelY = FloorToInt(y);
-  const std::int32_t column = FloorToInt(x) / kSectorSize;
-  std::int32_t row = static_cast<std::int32_t>((static_cast<std::int64_t>(pixelY) + 32) / kSectorSize);
+  column = FloorToInt(x) / kSectorSize;
+  row = static_cast<std::int32_t>((static_cast<std::int64_t>(pixelY) + 32) / kSectorSize);
   // A NaN height places the door at height 0, as rounding does elsewhere.
-  const std::int32_t level = FloorToInt(std::isnan(z) ? 0.0f : z) / kSectorSize;
+  level = FloorToInt(std::isnan(z) ? 0.0f : z) / kSectorSize;
   // The row is taken 32 units below the door; on the bottom tile row of a map
   // whose height is a multiple of 4 tiles that passes the last row.
   const std::int64_t mapPixelHeight = (static_cast<std::int64_t>(map.height) + 1) * 32;
   if (row == grid.rows && pixelY >= 0 && pixelY < mapPixelHeight) row = grid.rows - 1;
-  SectorListAddRemove(grid.At(column, row, level).doors, door, remove);
+  return column >= 0 && column < grid.columns && row >= 0 && row < grid.rows && level >= 0 && level < grid.levels;
+}
+
+}  // namespace
+
+void SectorGridAddDoorAt(Map& map, std::int32_t door, float x, float y, float z, bool remove) {
+  std::int32_t column = 0, row = 0, level = 0;
+  DoorCell(map, x, y, z, column, row, level);
+  SectorListAddRemove(map.sectorGrid.At(column, row, level).doors, door, remove);
+}
+
+bool SectorGridHoldsDoorAt(const Map& map, float x, float y, float z) {
+  std::int32_t column = 0, row = 0, level = 0;
+  return DoorCell(map, x, y, z, column, row, level);
 }
 
 }  // namespace kiv

@@ -31,5 +31,7 @@ void SectorGridAddLight(Map& map, std::int32_t light, float x, float y, float z,
 // goes into the last row; a door outside the map (or at an undefined x or y)
 // raises error 9, and an undefined (NaN) height counts as 0.
 void SectorGridAddDoorAt(Map& map, std::int32_t door, float x, float y, float z, bool remove);
+// Whether a door at (x, y, z) has a cell, so SectorGridAddDoorAt takes it.
+bool SectorGridHoldsDoorAt(const Map& map, float x, float y, float z);
 
 }  // namespace kiv

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/error.h"
+#include "core/math_util.h"
 #include "data/game_data.h"
 #include "data/project_state.h"
 #include "media/controls_table.h"
@@ -71,7 +72,7 @@ void AdvanceInput(std::int32_t setIndex, std::int32_t entryIndex, std::int32_t p
       }
     }
     if (!advanced) {
-      step.progressTime[p] += shell.frameElapsed;
+      step.progressTime[p] = AddElapsed(step.progressTime[p], shell.frameElapsed);
       if ((step.flags & kInputStepTimed) != 0) {
         step.progress[p] = kStepUnderWay;
         if (step.progressTime[p] > step.value) {

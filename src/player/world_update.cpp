@@ -1,5 +1,6 @@
 #include "player/world_update.h"
 
+#include "core/math_util.h"
 #include "data/game_data.h"
 #include "data/project_state.h"
 #include "platform/os/clock.h"
@@ -53,7 +54,7 @@ std::int32_t LoadingInterface() { return projectState.settings.furtherInterfaces
 void WorldUpdate() {
   worldActivityTrail.clear();
   scriptEngine.tickStamp = os::GetTickCount();
-  gameState.playTime += shell.frameElapsed;
+  gameState.playTime = AddElapsed(gameState.playTime, shell.frameElapsed);
   shell.worldStepTime = shell.frameElapsed;
 
   if (!shell.loadingTick) {
@@ -113,7 +114,7 @@ void RunMapPass() {
                                           : (map.isInterface && map.overlayActive != 0) || !map.viewList.empty();
     const bool skipped = !active || (gameState.paused != 0 && !map.isInterface);
     if (!skipped) {
-      map.runningTime += shell.frameElapsed;
+      map.runningTime = AddElapsed(map.runningTime, shell.frameElapsed);
       if (map.isInterface) {
         playerHooks.UpdateMapSystems(m);
       } else {

@@ -16,6 +16,7 @@
 #include "core/text_encoding.h"
 #include "data/fixed_identifiers.h"
 #include "player/game_window.h"
+#include "player/player_hooks.h"
 #include "player/shell_state.h"
 #include "script/call_frame.h"
 #include "script/script_actor_resolvers.h"
@@ -197,11 +198,53 @@ class IdentifierObjectSweep : public SaveGameTest, public ::testing::WithParamIn
     ResetShell();
   }
 
+  // One world tick of 16 ms, and every 25 codes a save loaded again. False
+  // when the tick ended in an error (the loop would end the game).
+  bool TickAndMaybeSave(const SweptObject& object, std::int32_t code) {
+    shell.frameElapsed = 16;
+    shell.worldStepTime = 16;
+    try {
+      playerHooks.WorldUpdate();
+    } catch (const KivError& error) {
+      ++tickErrors_;
+      std::printf("%s after %d %s: tick error %d %s\n", object.label, code, FixedIdentifierName(code).data(),
+                  error.Number(), error.what());
+      ResetShell();
+      return false;
+    }
+    ResetShell();
+    if (code % (std::getenv("SWEEP_EVERY") ? std::atoi(std::getenv("SWEEP_EVERY")) : 25) != 0 && code != kFixedIdentifierCount) return true;
+    const std::string path = userFolder_.File("sweep.kSV");
+    try {
+      SaveGame(path);
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << object.label << " after " << code << " " << FixedIdentifierName(code)
+                    << ": the save failed: " << error.what();
+      return false;
+    }
+    ++saves_;
+    if (LoadGame(path) != 0) {
+      const std::string log = ReadLog();
+      const std::size_t at = log.rfind("Could not load game");
+      ADD_FAILURE() << object.label << " after " << code << " " << FixedIdentifierName(code)
+                    << ": the save does not load: " << (at == std::string::npos ? log : log.substr(at));
+    }
+    ResetShell();
+    return true;
+  }
+
+  std::string ReadLog() const {
+    const ByteList bytes = ReadTestFile(dir.File("log.txt"));
+    return std::string(bytes.begin(), bytes.end());
+  }
+
   TempDir userFolder_;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
   int starts_ = 0;
   int ended_ = 0;
   int raised_ = 0;
+  int tickErrors_ = 0;
+  int saves_ = 0;
 };
 
 TEST_P(IdentifierObjectSweep, EveryCodeEndsInAResultOrAReportedError) {
@@ -224,11 +267,24 @@ TEST_P(IdentifierObjectSweep, EveryCodeEndsInAResultOrAReportedError) {
       }
     }
     if (HasFatalFailure()) return;
+    // What the commands stored, the world goes on with: a tick runs over it,
+    // and now and then a save of it loads again.
+    if (!TickAndMaybeSave(object, code)) {
+      StartWorld();
+    }
+    reference = Resolve(object);
+    if (!reference || reference->kind != kind) {
+      StartWorld();
+      reference = Resolve(object);
+      ASSERT_TRUE(reference.has_value()) << object.label << " is gone after a fresh start";
+    }
+    if (HasFatalFailure()) return;
   }
   // The calls reached the object's executor: some end normally, some are refused.
   EXPECT_GT(ended_, 0) << object.label;
   EXPECT_GT(raised_, 0) << object.label;
-  std::printf("%s: %d ended, %d raised, %d starts\n", object.label, ended_, raised_, starts_);
+  std::printf("%s: %d ended, %d raised, %d starts, %d tick errors, %d saves\n", object.label, ended_, raised_,
+              starts_, tickErrors_, saves_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, IdentifierObjectSweep, ::testing::Range<std::size_t>(0, SweptObjects().size()),
@@ -238,3 +294,20 @@ INSTANTIATE_TEST_SUITE_P(Objects, IdentifierObjectSweep, ::testing::Range<std::s
 
 }  // namespace
 }  // namespace kiv::test
+namespace kiv::test {
+namespace {
+TEST_P(IdentifierObjectSweep, Probe) {
+  if (GetParam() != 0) return;
+  const char* env = std::getenv("PROBE");
+  if (!env) return;
+  const std::size_t which = std::atoi(env);
+  const std::int32_t code = std::atoi(std::getenv("PROBE_CODE"));
+  const std::size_t list = std::atoi(std::getenv("PROBE_LIST"));
+  StartWorld();
+  std::optional<ScriptValue> reference = Resolve(SweptObjects().at(which));
+  CallOn(SweptObjects().at(which), *reference, code, SweepArgumentLists().at(list), kModeAssign);
+  SaveGame(userFolder_.File("p.kSV"));
+  std::printf("load %d\n", LoadGame(userFolder_.File("p.kSV")));
+}
+}
+}
