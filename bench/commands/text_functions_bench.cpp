@@ -1,10 +1,10 @@
 // Text.Replace and Text.Search run by a script on a 100 KB text (51,200
 // UTF-16 characters with a match every 512), against hand-written C++ doing
 // the same case-blind work on the same UTF-16 text.
-// The script figures include the interpreter, the arguments read from the
-// value stack (the text in place, from a global variable), the search and,
-// for Text.Replace, the result built, then copied into the script's result
-// and returned by the script.
+// The script figures include the interpreter, the global variable read onto
+// the value stack (a copy of the text), the function reading its arguments
+// there, the search and, for Text.Replace, the result built, copied into the
+// command's result and handed back through Return (copies again).
 // The hand-written baselines are what a careful C++ version would do with no
 // script values: the same letter-case fold, searching the text in place with
 // FindLowered (no lowered copy), and for the replacement a new std::u16string
