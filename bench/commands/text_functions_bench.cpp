@@ -1,16 +1,21 @@
 // Text.Replace and Text.Search run by a script on a 100 KB text (51,200
-// UTF-16 characters with a match every 512), against a hand-written
-// case-insensitive search and replace over the same UTF-16 text. The script
-// figures include the interpreter, reading the text from a global variable
-// (a copy), the letter-case folding of both texts and the result written
-// back; the hand-written baseline folds the letters with the same
-// ToLowerText and builds the same result string, but has no script values.
+// UTF-16 characters with a match every 512), against hand-written C++ doing
+// the same case-blind work on the same UTF-16 text.
+// The script figures include the interpreter, the global variable read onto
+// the value stack (a copy of the text), the function reading its arguments
+// there, the search and, for Text.Replace, the result built, copied into the
+// command's result and handed back through Return (copies again).
+// The hand-written baselines are what a careful C++ version would do with no
+// script values: the same letter-case fold, searching the text in place with
+// FindLowered (no lowered copy), and for the replacement a new std::u16string
+// reserved at the text's length and appended to once per match.
 // A last figure gives the heap bytes that one Structure.Evaluate of a
 // one-line text leaves behind (each evaluation keeps its compiled script).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "script/script_text.h"
@@ -51,27 +56,25 @@ World& SetUpWorld() {
     scriptGlobals.variables.push_back({SymbolIntern(u"big"), Variant::Text(built.text)});
     built.replace = CompileBenchScript(u"Return(Text.Replace(big, \"needle\", \"pin\"))");
     // A part that is nowhere: the search scans the whole text.
-    built.search = CompileBenchScript(u"Return(Text.Search(big, \"NEEDLEX\", 1, 0))");
+    built.search = CompileBenchScript(u"Return(Text.Search(big, \"NEEDLEZ\", 1, 0))");
     built.evaluate = CompileBenchScript(u"Return(Structure.Evaluate(\"Return(1 + 1)\"))");
     return built;
   }();
   return world;
 }
 
-std::u16string HandReplace(const std::u16string& text, const std::u16string& find,
-                           const std::u16string& with) {
-  const std::u16string lowerText = ToLowerText(text);
+std::u16string HandReplace(std::u16string_view text, std::u16string_view find, std::u16string_view with) {
   const std::u16string lowerFind = ToLowerText(find);
   std::u16string out;
   out.reserve(text.size());
   std::size_t copied = 0;
-  for (std::size_t at = lowerText.find(lowerFind); at != std::u16string::npos;
-       at = lowerText.find(lowerFind, at + find.size())) {
-    out.append(text, copied, at - copied);
-    out += with;
+  for (std::size_t at = FindLowered(text, lowerFind); at != std::u16string_view::npos;
+       at = FindLowered(text, lowerFind, at + find.size())) {
+    out.append(text.substr(copied, at - copied));
+    out.append(with);
     copied = at + find.size();
   }
-  out.append(text, copied);
+  out.append(text.substr(copied));
   return out;
 }
 
@@ -95,10 +98,7 @@ BENCHMARK(BM_ScriptTextSearch)->Unit(benchmark::kMicrosecond);
 
 void BM_HandTextSearch(benchmark::State& state) {
   World& world = SetUpWorld();
-  for (auto _ : state) {
-    const std::u16string text = ToLowerText(world.text);
-    benchmark::DoNotOptimize(text.find(ToLowerText(u"NEEDLEX"), 0));
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(FindLowered(world.text, ToLowerText(u"NEEDLEZ")));
 }
 BENCHMARK(BM_HandTextSearch)->Unit(benchmark::kMicrosecond);
 

@@ -3,12 +3,15 @@
 // from 1 and a character is one UTF-16 unit.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/internal_selection.h"
 #include "commands/text_limits.h"
 #include "core/error.h"
 #include "core/number_text.h"
+#include "script/call_frame.h"
+#include "script/script_stack_access.h"
 #include "script/script_text.h"
 #include "script/script_value_ops.h"
 
@@ -25,6 +28,27 @@ std::size_t Count(InternalCall& call, std::int32_t argument) {
   const std::int32_t n = call.ArgumentLong(argument);
   if (n < 0) RaiseInvalidArgument();
   return static_cast<std::size_t>(n);
+}
+
+// Argument i where it lives: its value-stack entry, or the variable or literal
+// a reference names. Null for an argument the call lacks or an entry that is
+// not there, which the copying ArgumentText handles (and reports).
+const Variant* ArgumentInPlace(const InternalCall& call, std::int32_t i) {
+  if (i < 0 || i > call.argumentUpper) return nullptr;
+  const CallFrame& frame = TopFrame();
+  const std::int64_t index = std::int64_t{frame.stackBase} + i;
+  if (index < 0 || index >= static_cast<std::int64_t>(frame.valueStack.size())) return nullptr;
+  return &ScriptEntryValue(frame, frame.valueStack[static_cast<std::size_t>(index)]);
+}
+
+// Argument i as text, read in place when it is one (a long text is not
+// copied); any other value is converted into converted. The view lasts while
+// the call runs no script.
+std::u16string_view ArgumentTextView(const InternalCall& call, std::int32_t i, std::u16string& converted) {
+  const Variant* value = ArgumentInPlace(call, i);
+  if (value != nullptr && value->IsText()) return value->AsText();
+  converted = call.ArgumentText(i);
+  return converted;
 }
 
 void AnswerText(InternalCall& call, std::u16string text) { call.Answer(Variant::Text(std::move(text))); }
@@ -92,37 +116,41 @@ void Contains(InternalCall& call) {
 // Forward: the first match beginning at or after start. Backward: the last
 // match beginning at or before start (-1: from the end). 0 when none.
 void Search(InternalCall& call) {
-  const std::u16string text = ToLowerText(call.ArgumentText(0));
+  std::u16string converted;
+  const std::u16string_view text = ArgumentTextView(call, 0, converted);
   const std::u16string part = ToLowerText(call.ArgumentText(1));
   const std::int32_t start = call.ArgumentLong(2);
   const bool backwards = call.ArgumentBoolean(3);
   std::size_t found = std::u16string::npos;
   if (!backwards) {
     if (start < 1) RaiseInvalidArgument();
-    const auto from = static_cast<std::size_t>(start) - 1;
-    if (from <= text.size()) found = text.find(part, from);
+    found = FindLowered(text, part, static_cast<std::size_t>(start) - 1);
   } else {
     if (start < 1 && start != -1) RaiseInvalidArgument();
     const std::size_t from = start == -1 ? text.size() : static_cast<std::size_t>(start) - 1;
-    found = text.rfind(part, from);
+    found = RFindLowered(text, part, from);
   }
   call.Answer(Variant::Long(found == std::u16string::npos ? 0 : static_cast<std::int32_t>(found) + 1));
 }
 
 // Every match of find (any letter case), scanning on after each replacement.
+// The text is read in place and searched without a lowered copy; the result
+// is sized from the matches, and checked against the cap, before it is built.
 void Replace(InternalCall& call) {
-  std::u16string text = call.ArgumentText(0);
-  const std::u16string find = call.ArgumentText(1);
-  const std::u16string replacement = call.ArgumentText(2);
+  std::u16string convertedText;
+  const std::u16string_view text = ArgumentTextView(call, 0, convertedText);
+  std::u16string convertedFind;
+  const std::u16string_view find = ArgumentTextView(call, 1, convertedFind);
+  std::u16string convertedReplacement;
+  const std::u16string_view replacement = ArgumentTextView(call, 2, convertedReplacement);
   if (find.empty() || text.size() < find.size()) {
-    AnswerText(call, std::move(text));
+    AnswerText(call, std::u16string(text));
     return;
   }
-  const std::u16string lowerText = ToLowerText(text);
   const std::u16string lowerFind = ToLowerText(find);
   std::vector<std::size_t> matches;
-  for (std::size_t at = lowerText.find(lowerFind); at != std::u16string::npos;
-       at = lowerText.find(lowerFind, at + find.size())) {
+  for (std::size_t at = FindLowered(text, lowerFind); at != std::u16string::npos;
+       at = FindLowered(text, lowerFind, at + find.size())) {
     matches.push_back(at);
   }
   const auto length = static_cast<std::uint64_t>(text.size()) - matches.size() * find.size() +
@@ -132,11 +160,11 @@ void Replace(InternalCall& call) {
   out.reserve(static_cast<std::size_t>(length));
   std::size_t copied = 0;
   for (const std::size_t at : matches) {
-    out.append(text, copied, at - copied);
-    out += replacement;
+    out.append(text.substr(copied, at - copied));
+    out.append(replacement);
     copied = at + find.size();
   }
-  out.append(text, copied);
+  out.append(text.substr(copied));
   AnswerText(call, std::move(out));
 }
 

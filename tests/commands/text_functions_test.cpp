@@ -1,6 +1,7 @@
 // Text functions run from scripts: cuts, searches, replacement, splits,
 // padding, token counts, money and timer texts, and their failures.
 #include "internal_commands_fixture.h"
+#include "script/script_text.h"
 
 namespace kiv::test {
 namespace {
@@ -56,10 +57,36 @@ TEST_F(TextFunctionsTest, EdgeCasesGiveTheirTextsOrErrors) {
       {u"Text.Search(\"abcabc\", \"b\", 4, \"yes\")", Long(2)},
       {u"Text.Search(\"abcabc\", \"x\", -1, \"yes\")", Long(0)},
       {u"Text.Search(\"abcabc\", \"b\", 0, \"no\")", {}, kInvalidCall},
+      {u"Text.Search(\"abcAB\", \"ab\", 2, \"no\")", Long(4)},
+      {u"Text.Search(\"abc\", \"a\", 9, \"no\")", Long(0)},
+      {u"Text.Search(\"abc\", \"\", 4, \"no\")", Long(4)},
+      {u"Text.Search(\"abc\", \"\", 5, \"no\")", Long(0)},
+      {u"Text.Search(\"abc\", \"abcd\", 1, \"no\")", Long(0)},
+      {u"Text.Search(\"abcabc\", \"BC\", 5, \"yes\")", Long(5)},
+      {u"Text.Search(\"abcabc\", \"abc\", 5, \"yes\")", Long(4)},
+      {u"Text.Search(\"abcabc\", \"c\", 99, \"yes\")", Long(6)},
+      {u"Text.Search(\"abc\", \"abcd\", -1, \"yes\")", Long(0)},
+      {u"Text.Search(\"abc\", \"\", -1, \"yes\")", Long(4)},
+      {u"Text.Search(12321, 2, 3, \"no\")", Long(4)},
+      // the Latin-1 letters fold too, but not the signs beside them
+      {u"Text.Search(\"x\u00c9t\u00c9\", \"\u00e9\", 3, \"no\")", Long(4)},
+      {u"Text.Search(\"\u00c9t\u00e9\", \"\u00c9T\", -1, \"yes\")", Long(1)},
+      {u"Text.Search(\"a\u00d7\", \"\u00f7\", 1, \"no\")", Long(0)},
+      {u"Text.Search(\"\u00df\", \"\u00ff\", 1, \"no\")", Long(0)},
+      {u"Text.Search(\"@`\", \"`\", 1, \"no\")", Long(2)},
+      {u"Text.Search(\"a B\", \" b\", 1, \"no\")", Long(2)},
       // replacement ignores case; splits and token counts are exact
       {u"Text.Replace(\"aAbA\", \"a\", \"x\")", Text(u"xxbx")},
       {u"Text.Replace(\"aaaa\", \"aa\", \"a\")", Text(u"aa")},
       {u"Text.Replace(\"abc\", \"\", \"x\")", Text(u"abc")},
+      {u"Text.Replace(\"aaa\", \"aa\", \"b\")", Text(u"ba")},
+      {u"Text.Replace(\"a-A-a\", \"A\", \"xyz\")", Text(u"xyz-xyz-xyz")},
+      {u"Text.Replace(\"abAB\", \"ab\", \"-\")", Text(u"--")},
+      {u"Text.Replace(\"ab\", \"abc\", \"x\")", Text(u"ab")},
+      {u"Text.Replace(\"abc\", \"B\", \"\")", Text(u"ac")},
+      {u"Text.Replace(12321, 2, 9)", Text(u"19391")},
+      {u"Text.Replace(\"\u00c9t\u00e9 \u00e9t\u00c9\", \"\u00c9T\u00c9\", \"x\")", Text(u"x x")},
+      {u"Text.Replace(\"\u00df\u00ff\u00d7\", \"\u00ff\u00f7\", \"y\")", Text(u"\u00df\u00ff\u00d7")},
       {u"Text.Split(\"a,B,,c\", \",\")",
        Variant::Array(kVarString, {Text(u"a"), Text(u"B"), Text(u""), Text(u"c")})},
       {u"Text.Split(\"aXbxc\", \"x\")", Variant::Array(kVarString, {Text(u"aXb"), Text(u"c")})},
@@ -101,6 +128,38 @@ TEST_F(TextFunctionsTest, EdgeCasesGiveTheirTextsOrErrors) {
     } else {
       EXPECT_EQ(ErrorLog().size(), before) << LastError();
       EXPECT_EQ(result, c.result);
+    }
+  }
+}
+
+// The searched text is read where the variable keeps it: the variable is
+// left as it was and a second function reads it again unchanged.
+TEST_F(TextFunctionsTest, ReplaceAndSearchLeaveTheTextVariableAsItWas) {
+  EXPECT_EQ(RunScript(u"LOCAL t\r\nLOCAL r\r\nSET t = \"aXbx\"\r\n"
+                      u"SET r = Text.Replace(t, \"x\", \"-\") & Text.Search(t, \"B\", -1, \"yes\")\r\n"
+                      u"Return(r & t)"),
+            Text(u"a-b-3aXbx"));
+  EXPECT_EQ(LastError(), "");
+}
+
+// The searches behind Text.Search and Text.Replace skip the lowered copy of
+// the text; they must answer as a search of that copy would, for every
+// character and its case partner (the code 32 away) at the start, inside and
+// at the end of a match.
+TEST(TextFunctionsLoweredSearch, AnswersAsASearchOfTheLoweredText) {
+  for (char32_t code = 0; code < 0x200; ++code) {
+    SCOPED_TRACE(static_cast<int>(code));
+    const std::u16string c(1, static_cast<char16_t>(code));
+    const std::u16string partner(1, static_cast<char16_t>(code ^ 0x20));
+    const std::u16string text = u"a" + c + u"b" + partner + c;
+    const std::u16string lowered = ToLowerText(text);
+    for (const std::u16string& part : {c, partner, c + u"B", u"b" + partner, c + partner, partner + c}) {
+      const std::u16string lowerPart = ToLowerText(part);
+      for (const std::size_t from : {std::size_t{0}, std::size_t{2}, std::size_t{3}, std::size_t{5}, std::size_t{6}}) {
+        EXPECT_EQ(FindLowered(text, lowerPart, from), lowered.find(lowerPart, from));
+        EXPECT_EQ(RFindLowered(text, lowerPart, from), lowered.rfind(lowerPart, from));
+      }
+      EXPECT_EQ(RFindLowered(text, lowerPart), lowered.rfind(lowerPart));
     }
   }
 }
