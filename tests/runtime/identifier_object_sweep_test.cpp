@@ -2,8 +2,11 @@
 // sample game, read and assigned, with each of the sweep's argument lists: each
 // call ends normally (a wait or an exit included), in a script error with a
 // message, or in a numbered run-time error; nothing crashes and nothing else
-// escapes. A command that takes the object away (Delete, a rename, a move to
-// another map) is followed by a fresh start, so every code meets a live object.
+// escapes. After each identifier the world ticks on without an error, and
+// every 25 identifiers the game is saved, loaded and saved again, byte for
+// byte as before. A command that takes the object away (Delete, a rename, a
+// move to another map) is followed by a fresh start, so every code meets a
+// live object.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -198,22 +201,21 @@ class IdentifierObjectSweep : public SaveGameTest, public ::testing::WithParamIn
     ResetShell();
   }
 
-  // One world tick of 16 ms, and every 25 codes a save loaded again. False
-  // when the tick ended in an error (the loop would end the game).
+  // One world tick of 16 ms, and every 25 codes a save loaded again and saved
+  // once more. False when the world is not fit to go on with.
   bool TickAndMaybeSave(const SweptObject& object, std::int32_t code) {
     shell.frameElapsed = 16;
     shell.worldStepTime = 16;
     try {
       playerHooks.WorldUpdate();
     } catch (const KivError& error) {
-      ++tickErrors_;
-      std::printf("%s after %d %s: tick error %d %s\n", object.label, code, FixedIdentifierName(code).data(),
-                  error.Number(), error.what());
+      ADD_FAILURE() << object.label << " after " << code << " " << FixedIdentifierName(code)
+                    << ": the world's tick ended in error " << error.Number() << " " << error.what();
       ResetShell();
       return false;
     }
     ResetShell();
-    if (code % (std::getenv("SWEEP_EVERY") ? std::atoi(std::getenv("SWEEP_EVERY")) : 25) != 0 && code != kFixedIdentifierCount) return true;
+    if (code % 25 != 0 && code != kFixedIdentifierCount) return true;
     const std::string path = userFolder_.File("sweep.kSV");
     try {
       SaveGame(path);
@@ -228,6 +230,19 @@ class IdentifierObjectSweep : public SaveGameTest, public ::testing::WithParamIn
       const std::size_t at = log.rfind("Could not load game");
       ADD_FAILURE() << object.label << " after " << code << " " << FixedIdentifierName(code)
                     << ": the save does not load: " << (at == std::string::npos ? log : log.substr(at));
+    } else {
+      // What was loaded saves as it was saved: nothing is lost on the way.
+      // (The count of saves, which each save moves on, is set back first.)
+      const std::string again = userFolder_.File("sweep-again.kSV");
+      gameState.saveCount -= 1;
+      SaveGame(again);
+      const ByteList first = StreamOf(path);
+      const ByteList second = StreamOf(again);
+      std::size_t differs = 0;
+      while (differs < first.size() && differs < second.size() && first[differs] == second[differs]) ++differs;
+      EXPECT_TRUE(first == second) << object.label << " after " << code << " " << FixedIdentifierName(code)
+                                   << ": the loaded game saves otherwise, from byte " << differs << " of "
+                                   << first.size() << " / " << second.size();
     }
     ResetShell();
     return true;
@@ -243,7 +258,6 @@ class IdentifierObjectSweep : public SaveGameTest, public ::testing::WithParamIn
   int starts_ = 0;
   int ended_ = 0;
   int raised_ = 0;
-  int tickErrors_ = 0;
   int saves_ = 0;
 };
 
@@ -283,8 +297,7 @@ TEST_P(IdentifierObjectSweep, EveryCodeEndsInAResultOrAReportedError) {
   // The calls reached the object's executor: some end normally, some are refused.
   EXPECT_GT(ended_, 0) << object.label;
   EXPECT_GT(raised_, 0) << object.label;
-  std::printf("%s: %d ended, %d raised, %d starts, %d tick errors, %d saves\n", object.label, ended_, raised_,
-              starts_, tickErrors_, saves_);
+  std::printf("%s: %d ended, %d raised, %d starts, %d saves\n", object.label, ended_, raised_, starts_, saves_);
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, IdentifierObjectSweep, ::testing::Range<std::size_t>(0, SweptObjects().size()),
@@ -294,20 +307,3 @@ INSTANTIATE_TEST_SUITE_P(Objects, IdentifierObjectSweep, ::testing::Range<std::s
 
 }  // namespace
 }  // namespace kiv::test
-namespace kiv::test {
-namespace {
-TEST_P(IdentifierObjectSweep, Probe) {
-  if (GetParam() != 0) return;
-  const char* env = std::getenv("PROBE");
-  if (!env) return;
-  const std::size_t which = std::atoi(env);
-  const std::int32_t code = std::atoi(std::getenv("PROBE_CODE"));
-  const std::size_t list = std::atoi(std::getenv("PROBE_LIST"));
-  StartWorld();
-  std::optional<ScriptValue> reference = Resolve(SweptObjects().at(which));
-  CallOn(SweptObjects().at(which), *reference, code, SweepArgumentLists().at(list), kModeAssign);
-  SaveGame(userFolder_.File("p.kSV"));
-  std::printf("load %d\n", LoadGame(userFolder_.File("p.kSV")));
-}
-}
-}
