@@ -3,8 +3,8 @@
 // call ends normally (a wait or an exit included), in a script error with a
 // message, or in a numbered run-time error; nothing crashes and nothing else
 // escapes. After each identifier the world ticks on without an error, and
-// every 25 identifiers the game is saved, loaded and saved again, byte for
-// byte as before. A command that takes the object away (Delete, a rename, a
+// every 25 identifiers a frame is drawn and the game is saved, loaded and
+// saved again, byte for byte as before. A command that takes the object away (Delete, a rename, a
 // move to another map) is followed by a fresh start, so every code meets a
 // live object.
 #include <gtest/gtest.h>
@@ -12,15 +12,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/text_encoding.h"
 #include "data/fixed_identifiers.h"
+#include "media/device_startup.h"
+#include "media/graphics.h"
 #include "player/game_window.h"
 #include "player/player_hooks.h"
 #include "player/shell_state.h"
+#include "render/draw_helpers.h"
+#include "render/frame_drawing.h"
 #include "script/call_frame.h"
 #include "script/script_actor_resolvers.h"
 #include "script/script_dispatch.h"
@@ -91,9 +96,19 @@ class IdentifierObjectSweep : public SaveGameTest, public ::testing::WithParamIn
       setenv(name, userFolder_.Path().c_str(), 1);
     }
     SaveGameTest::SetUp();
+    // Frames are drawn on the offscreen device, at the size of a small window.
+    graphics.Reset();
+    ASSERT_EQ(GraphicsCreateDirectX(), 0);
+    ASSERT_EQ(GraphicsCreateDirect3D(), 0);
+    window_ = std::make_unique<gfx::Window>("sweep", kWidth, kHeight, false, false);
+    ASSERT_EQ(GraphicsCreateDevice(window_.get(), kWidth, kHeight, 0, 0, 1, 0), 0);
+    graphics.videoWidth = kWidth;
+    graphics.videoHeight = kHeight;
   }
   void TearDown() override {
     while (scriptEngine.callTop >= 0) PopCallFrame();
+    graphics.Reset();
+    window_.reset();
     SaveGameTest::TearDown();
     for (const auto& [name, value] : saved_) {
       if (value) setenv(name.c_str(), value->c_str(), 1);
@@ -201,8 +216,8 @@ class IdentifierObjectSweep : public SaveGameTest, public ::testing::WithParamIn
     ResetShell();
   }
 
-  // One world tick of 16 ms, and every 25 codes a save loaded again and saved
-  // once more. False when the world is not fit to go on with.
+  // One world tick of 16 ms, and every 25 codes a frame drawn and a save
+  // loaded again and saved once more. False when the world is not fit to go on with.
   bool TickAndMaybeSave(const SweptObject& object, std::int32_t code) {
     shell.frameElapsed = 16;
     shell.worldStepTime = 16;
@@ -216,6 +231,18 @@ class IdentifierObjectSweep : public SaveGameTest, public ::testing::WithParamIn
     }
     ResetShell();
     if (code % 25 != 0 && code != kFixedIdentifierCount) return true;
+    // A frame and a pick image draw what the commands left.
+    try {
+      DrawFrame();
+      pickPass = 1;
+      DrawFrame();
+      pickPass = 0;
+    } catch (const KivError& error) {
+      pickPass = 0;
+      ADD_FAILURE() << object.label << " after " << code << " " << FixedIdentifierName(code)
+                    << ": the frame ended in error " << error.Number() << " " << error.what();
+      return false;
+    }
     const std::string path = userFolder_.File("sweep.kSV");
     try {
       SaveGame(path);
@@ -225,7 +252,12 @@ class IdentifierObjectSweep : public SaveGameTest, public ::testing::WithParamIn
       return false;
     }
     ++saves_;
-    if (LoadGame(path) != 0) {
+    // The loading screen would tick the world on between the two saves: the
+    // load runs as inside a loading tick, which draws no progress.
+    shell.loadingTick = true;
+    const std::int32_t loaded = LoadGame(path);
+    shell.loadingTick = false;
+    if (loaded != 0) {
       const std::string log = ReadLog();
       const std::size_t at = log.rfind("Could not load game");
       ADD_FAILURE() << object.label << " after " << code << " " << FixedIdentifierName(code)
@@ -253,6 +285,8 @@ class IdentifierObjectSweep : public SaveGameTest, public ::testing::WithParamIn
     return std::string(bytes.begin(), bytes.end());
   }
 
+  static constexpr int kWidth = 320, kHeight = 240;
+  std::unique_ptr<gfx::Window> window_;
   TempDir userFolder_;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
   int starts_ = 0;
