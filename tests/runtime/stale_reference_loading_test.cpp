@@ -219,11 +219,10 @@ class StaleReferenceLoadingTest : public SaveGameTest {
     return names;
   }
 
-  // True when the load moved the map records and the Town's actors, which the
-  // cases rely on to mean anything under AddressSanitizer.
-  bool WorldMoved() const {
-    return townRecord_ != &gameData.maps[town_] && townActors_ != gameData.maps[town_].actors.data();
-  }
+  // True when a load moved the map records, and the Town's actors too: the
+  // cases rely on it to mean anything under AddressSanitizer.
+  bool MapsMoved() const { return townRecord_ != &gameData.maps[town_]; }
+  bool WorldMoved() const { return MapsMoved() && townActors_ != gameData.maps[town_].actors.data(); }
 
   std::size_t logBefore_ = 0;
   std::int32_t town_ = -1;
@@ -310,6 +309,84 @@ TEST_F(StaleReferenceLoadingTest, AnActorNamedOnAMapNotLoadedYet) {
     EXPECT_EQ(gameData.maps[town_].actors.size(), 3u + kAddedPerLoad);
     EXPECT_EQ(Visited(), (std::vector<std::u16string>{u"Town", u"552 Vault", u"553 Vault"}));
   }
+}
+
+// The interface is loaded by the assignment; the actor then carries copies of
+// its fields, none selected.
+TEST_F(StaleReferenceLoadingTest, AnActorGivenAnInterfaceNotLoadedYet) {
+  StartWithVaultUnloaded();
+  gameData.maps[town_].actors.at(1).carriedIndex = 0;
+  RunOnTown(u"SET Actor(\"Guard\").Interface = \"Panel\"\r\nSET Gold = Actor(\"Guard\").Interface");
+  EXPECT_EQ(LastRunError(), "");
+  EXPECT_TRUE(MapsMoved());
+  const std::int32_t panel = InterfaceNamed(u"Panel");
+  ASSERT_GE(panel, 0);
+  const Actor& guard = gameData.maps[town_].actors.at(1);
+  EXPECT_EQ(guard.mapReference.kind, panel);
+  std::vector<std::u16string> carried;
+  for (const Field& field : guard.carriedFields) carried.push_back(field.name);
+  EXPECT_EQ(carried, (std::vector<std::u16string>{u"Gauge", u"Label"}));
+  EXPECT_EQ(guard.carriedIndex, -1);
+  std::uint8_t kind = 0;
+  std::int32_t gold = -1;
+  ASSERT_TRUE(FindGlobalName(SymbolIntern(u"Gold"), kind, gold));
+  EXPECT_EQ(GlobalVariableAt(gold).value, Variant::Text(u"Panel"));
+}
+
+// The field moves to an interface that the move itself loads.
+TEST_F(StaleReferenceLoadingTest, AFieldMovedToAnInterfaceNotLoadedYet) {
+  StartWithVaultUnloaded();
+  const std::int32_t hud = InterfaceNamed(u"Hud");
+  ASSERT_GE(hud, 0);
+  const std::vector<Field>& hudFields = gameData.maps[hud].fields;
+  ASSERT_EQ(hudFields.size(), 3u);
+  ASSERT_EQ(hudFields[1].name, u"Score");
+  RunOnTown(u"Field(\"|Hud:Score\").Position2(\"Panel\", 10, 20, 3)");
+  EXPECT_EQ(LastRunError(), "");
+  EXPECT_TRUE(MapsMoved());
+  const std::int32_t panel = InterfaceNamed(u"Panel");
+  ASSERT_GE(panel, 0);
+  const std::vector<Field>& fields = gameData.maps[panel].fields;
+  ASSERT_EQ(fields.size(), 3u);
+  EXPECT_EQ(fields[2].name, u"Score");
+  EXPECT_EQ(fields[2].x, 10.0f);
+  EXPECT_EQ(fields[2].y, 20.0f);
+  EXPECT_EQ(fields[2].z, 3.0f);
+  // The old entry leaves the Hud's list at the next update, its references moving to the copy.
+  EXPECT_EQ(gameData.maps[hud].fields.at(1).removeMark, 2);
+}
+
+// Copying "Bob" loads his map (his Loaded script fills both maps), then the
+// copy joins the Town and raises its Loaded event, whose script adds more
+// actors, before its existence event.
+TEST_F(StaleReferenceLoadingTest, SpawningAnActorOfAMapNotLoadedYet) {
+  StartWithVaultUnloaded();
+  RunOnTown(u"Map(\"Town\").SpawnActor(\"|Vault:Bob\", \"Bob copy\", 96, 104, 0, \"Down\")");
+  EXPECT_EQ(LastRunError(), "");
+  EXPECT_TRUE(WorldMoved());
+  EXPECT_EQ(Visited(),
+            (std::vector<std::u16string>{u"Town", u"552 Vault", u"553 Vault", u"552 Town", u"553 Town"}));
+  const std::int32_t vault = MapNamedAnyCase(u"Vault");
+  ASSERT_GE(vault, 0);
+  EXPECT_EQ(gameData.maps[vault].actors.size(), 1u + kAddedPerLoad);
+  const std::vector<Actor>& town = gameData.maps[town_].actors;
+  const std::size_t copyAt = 3u + kAddedPerLoad;
+  ASSERT_EQ(town.size(), copyAt + 1u + 2u * kAddedPerLoad);
+  const Actor& copy = town[copyAt];
+  EXPECT_EQ(copy.name, u"Bob copy");
+  EXPECT_EQ(copy.x, 96.0f);
+  EXPECT_EQ(copy.y, 104.0f);
+  EXPECT_EQ(copy.removed, 0);
+  // The copy runs its own registered scripts, not Bob's.
+  ASSERT_EQ(copy.triggers.size(), 2u);
+  EXPECT_NE(copy.triggers[0].script.index, gameData.maps[vault].actors[0].triggers[0].script.index);
+  // The actors the scripts made come from the Guard template.
+  const Actor& extra = town[3];
+  EXPECT_EQ(extra.name, u"Extra");
+  EXPECT_EQ(extra.templateIndex, 0);
+  ASSERT_FALSE(extra.parts.empty());
+  EXPECT_EQ(extra.parts[0].spriteSet, 0);  // the villager
+  EXPECT_EQ(extra.x, 48.0f);
 }
 
 }  // namespace
