@@ -172,5 +172,35 @@ TEST_F(StaleReferenceLoadingTest, SpawningAnActorOfAMapNotLoadedYet) {
   EXPECT_EQ(extra.x, 48.0f);
 }
 
+// The interface's own events run by Update, Navigate and Cancel load "Vault",
+// whose Loaded script fills the world, while the command is still running.
+TEST_F(StaleReferenceLoadingTest, InterfaceEventsThatLoadAMapMidCommand) {
+  struct Case {
+    const char16_t* script;
+    std::size_t event;  // the interface's event the command runs
+  };
+  const Case cases[] = {
+      {u"Interface(\"Hud\").Update", 0},
+      {u"Interface(\"Hud\").Cancel", 1},
+      {u"Interface(\"Hud\").Navigate(\"left\")", 2},
+      {u"Interface(\"Hud\").Navigate(\"down\")", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.script));
+    Clear();
+    StartWithVaultUnloaded();
+    const std::int32_t hud = InterfaceNamed(u"Hud");
+    ASSERT_GE(hud, 0);
+    RunOnTown(u"Interface(\"Hud\").Show(1, 0)");
+    gameData.maps[hud].eventScripts[c.event] =
+        Registered(u"Collection.Add(Visited, Map(\"Vault\").Title & \" \" & Interface(\"Hud\").On)");
+    RunOnTown(c.script);
+    EXPECT_EQ(LastRunError(), "");
+    EXPECT_TRUE(WorldMoved());
+    EXPECT_EQ(Visited(), (std::vector<std::u16string>{u"Town", u"552 Vault", u"553 Vault", u"Vault 1"}));
+    EXPECT_EQ(gameData.maps[town_].actors.size(), 3u + kAddedPerLoad);
+  }
+}
+
 }  // namespace
 }  // namespace kiv::test
