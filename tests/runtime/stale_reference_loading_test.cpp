@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "running_sample_game.h"
+#include "world/reference_fields.h"
 
 namespace kiv::test {
 namespace {
@@ -199,6 +200,28 @@ TEST_F(StaleReferenceLoadingTest, InterfaceEventsThatLoadAMapMidCommand) {
     EXPECT_TRUE(WorldMoved());
     EXPECT_EQ(Visited(), (std::vector<std::u16string>{u"Town", u"552 Vault", u"553 Vault", u"Vault 1"}));
     EXPECT_EQ(gameData.maps[town_].actors.size(), 3u + kAddedPerLoad);
+  }
+}
+
+// Deleting the zone makes every actor in it leave; the zone's LeftActor script
+// loads "Vault", whose Loaded script adds actors to the Town mid-loop.
+TEST_F(StaleReferenceLoadingTest, AZoneDeletedWhileItsLeftActorScriptLoadsAMap) {
+  StartWithVaultUnloaded();
+  Zone& market = gameData.maps[town_].zones.at(0);
+  ASSERT_EQ(market.name, u"Market");
+  Trigger left;
+  left.event = SymbolIntern(u"Trigger.Zone.LeftActor");
+  left.script = Registered(u"Collection.Add(Visited, \"left \" & Map(\"Vault\").Title)");
+  market.triggers = {left};
+  // The hero and the guard stand in the zone, as the Character System's last tick found them.
+  for (const std::size_t actor : {0u, 1u}) TouchingZones(gameData.maps[town_].actors.at(actor)) = {{0, 100}};
+  RunOnTown(u"Zone(\"Market\").Delete");
+  EXPECT_EQ(LastRunError(), "");
+  EXPECT_TRUE(WorldMoved());
+  EXPECT_EQ(Visited(),
+            (std::vector<std::u16string>{u"Town", u"552 Vault", u"553 Vault", u"left Vault", u"left Vault"}));
+  for (Actor& actor : gameData.maps[town_].actors) {
+    for (const ValuePair& zone : TouchingZones(actor)) EXPECT_NE(zone.first, 0) << "still in the deleted zone";
   }
 }
 
