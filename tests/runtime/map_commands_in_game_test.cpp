@@ -81,7 +81,8 @@ TEST_F(MapCommandsInGameTest, UpdateRunsTheUpdatingScriptOnce) {
       Registered(u"Collection.Add(Visited, \"updated\")\r\nInterface(\"Hud\").Update");
   RunOnTown(u"Interface(\"Hud\").Update");
   EXPECT_EQ(Visited(), (std::vector<std::u16string>{u"Town", u"updated"}));
-  EXPECT_EQ(LastRunError(), "Error: You cannot update an interface within the entering/updating script of it.");
+  EXPECT_EQ(LastRunError(),
+            "Error: You cannot update an interface within the entering/updating script of it.");
 }
 
 TEST_F(MapCommandsInGameTest, SpawnFieldCopiesAFieldUnderItsNewNameAndPlace) {
@@ -143,7 +144,8 @@ TEST_F(MapCommandsInGameTest, LineCollisionHitsCharactersAndWallsUnlessLeftOut) 
       {u"100, 40, 0, 10, 40, 0, \"\", \"\", \"\", \"\"", 1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Read(u"Map(\"Town\").LineCollision(" + std::u16string(c.arguments) + u")"), Variant::Long(c.hit))
+    EXPECT_EQ(Read(u"Map(\"Town\").LineCollision(" + std::u16string(c.arguments) + u")"),
+              Variant::Long(c.hit))
         << Utf16ToUtf8(c.arguments);
   }
 }
@@ -186,7 +188,8 @@ TEST_F(MapCommandsInGameTest, LightAtPosAddsTheLampsLightToTheAmbientColour) {
   EXPECT_GT((underLamp >> 16) & 0xFF, 0xA0u);
   EXPECT_GT((underLamp >> 8) & 0xFF, 0xA0u);
   EXPECT_GE((underLamp >> 16) & 0xFF, (underLamp >> 8) & 0xFF) << "red strongest, as the lamp";
-  EXPECT_EQ(Read(u"Map(\"Town\").LightAtPos(600, 370, 0)"), Variant::Long(static_cast<std::int32_t>(0xFFA0A0A0u)));
+  EXPECT_EQ(Read(u"Map(\"Town\").LightAtPos(600, 370, 0)"),
+            Variant::Long(static_cast<std::int32_t>(0xFFA0A0A0u)));
 }
 
 // A script of the Town resets another map, or the interface, at once, and goes on.

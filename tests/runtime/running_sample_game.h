@@ -163,10 +163,12 @@ class RunningSampleGameTest : public SaveGameTest {
     townActors_ = gameData.maps[town_].actors.data();
   }
 
-  // A map loaded by a script keeps the name as the script wrote it.
+  // A map that a qualified actor name loads takes the map part as the
+  // resolver prepared it (lower case under loose name matching).
   static std::int32_t MapNamedAnyCase(const std::u16string& name) {
     for (std::int32_t m = 0; m <= gameData.maps.LastIndex(); ++m) {
-      if (!gameData.maps[m].isInterface && ToLowerText(gameData.maps[m].fileName) == ToLowerText(name)) return m;
+      if (!gameData.maps[m].isInterface && ToLowerText(gameData.maps[m].fileName) == ToLowerText(name))
+        return m;
     }
     return -1;
   }
@@ -229,12 +231,6 @@ class RunningSampleGameTest : public SaveGameTest {
       return Variant();
     }
     return GlobalVariableAt(index).value;
-  }
-
-  static std::vector<std::u16string> Names(const std::vector<Actor>& actors) {
-    std::vector<std::u16string> names;
-    for (const Actor& actor : actors) names.push_back(actor.name);
-    return names;
   }
 
   // True when a load moved the map records, and the Town's actors too: the

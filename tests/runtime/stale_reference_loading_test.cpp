@@ -84,10 +84,7 @@ TEST_F(StaleReferenceLoadingTest, AnActorNamedOnAMapNotLoadedYet) {
     RunOnTown(c.script);
     EXPECT_EQ(LastRunError(), c.error);
     EXPECT_EQ(MapNamedAnyCase(u"Vault") >= 0, c.loads);
-    std::uint8_t kind = 0;
-    std::int32_t gold = -1;
-    ASSERT_TRUE(FindGlobalName(SymbolIntern(u"Gold"), kind, gold));
-    EXPECT_EQ(VarToDouble(GlobalVariableAt(gold).value), c.gold);
+    EXPECT_EQ(VarToDouble(GlobalValue(u"Gold")), c.gold);
     if (!c.loads) continue;
     EXPECT_TRUE(WorldMoved());
     EXPECT_EQ(gameData.maps[town_].actors.size(), 3u + kAddedPerLoad);
@@ -111,10 +108,7 @@ TEST_F(StaleReferenceLoadingTest, AnActorGivenAnInterfaceNotLoadedYet) {
   for (const Field& field : guard.carriedFields) carried.push_back(field.name);
   EXPECT_EQ(carried, (std::vector<std::u16string>{u"Gauge", u"Label"}));
   EXPECT_EQ(guard.carriedIndex, -1);
-  std::uint8_t kind = 0;
-  std::int32_t gold = -1;
-  ASSERT_TRUE(FindGlobalName(SymbolIntern(u"Gold"), kind, gold));
-  EXPECT_EQ(GlobalVariableAt(gold).value, Variant::Text(u"Panel"));
+  EXPECT_EQ(GlobalValue(u"Gold"), Variant::Text(u"Panel"));
 }
 
 // The field moves to an interface that the move itself loads.
@@ -221,7 +215,8 @@ TEST_F(StaleReferenceLoadingTest, AZoneDeletedWhileItsLeftActorScriptLoadsAMap) 
   EXPECT_EQ(Visited(),
             (std::vector<std::u16string>{u"Town", u"552 Vault", u"553 Vault", u"left Vault", u"left Vault"}));
   for (Actor& actor : gameData.maps[town_].actors) {
-    for (const ValuePair& zone : TouchingZones(actor)) EXPECT_NE(zone.first, 0) << "still in the deleted zone";
+    for (const ValuePair& zone : TouchingZones(actor))
+      EXPECT_NE(zone.first, 0) << "still in the deleted zone";
   }
 }
 
