@@ -220,5 +220,37 @@ TEST_F(StaleReferenceLoadingTest, AZoneDeletedWhileItsLeftActorScriptLoadsAMap) 
   }
 }
 
+// The party's hero and guard gain experience in party order; the hero's
+// level-up script takes the guard out of the party and loads "Vault", whose
+// Loaded script fills the world. The guard, no longer in play, gains nothing.
+TEST_F(StaleReferenceLoadingTest, ALevelScriptThatRemovesAMemberAndLoadsAMap) {
+  StartWithVaultUnloaded();
+  ASSERT_EQ(projectState.players.size(), 1u);
+  Player& player = projectState.players[0];
+  ASSERT_EQ(player.party.size(), 1u);
+  player.mapIndex = town_;
+  player.party[0].character = 0;  // "Hero"
+  player.party.push_back(player.party[0]);
+  player.party[1].character = 1;  // "Guard"
+  for (PartyMember& member : player.party) {
+    member.level = member.minLevel;
+    member.experience = 0;
+  }
+  ASSERT_LT(player.party[0].level, player.party[0].maxLevel);
+  systemScripts[5] = Registered(
+      u"SET Main.Member(\"Guard\").InParty = 0\r\n"
+      u"Collection.Add(Visited, \"level \" & Map(\"Vault\").Title)");
+  RunOnTown(u"Main.Experience(1000000)");
+  EXPECT_EQ(LastRunError(), "");
+  EXPECT_TRUE(WorldMoved());
+  EXPECT_EQ(Visited(), (std::vector<std::u16string>{u"Town", u"552 Vault", u"553 Vault", u"level Vault"}));
+  const Player& after = projectState.players[0];
+  ASSERT_EQ(after.party.size(), 2u);
+  EXPECT_EQ(after.party[0].level, after.party[0].maxLevel);
+  EXPECT_EQ(after.party[1].level, after.party[1].minLevel);
+  EXPECT_EQ(after.party[1].experience, 0);
+  EXPECT_NE(gameData.maps[town_].actors.at(1).removed, 0);
+}
+
 }  // namespace
 }  // namespace kiv::test
