@@ -325,8 +325,9 @@ void Collision(ActorCall& call) {
 }
 
 void CollisionActor(ActorCall& call) {
-  const std::int32_t target = TargetMap(call);
+  // The other actor first: naming it may load its map, which argument 0 may name.
   const ScriptValue other = ScriptResolveActor(call.ArgumentText(5), -1, true, false);
+  const std::int32_t target = TargetMap(call);
   const ShapePlacement placement = SupposedPlacement(call);
   if (other.mapIndex != target) {
     call.Answer(Variant::Long(0));

@@ -331,13 +331,15 @@ void AICollision(InternalCall& call, std::int32_t map) {
   const std::int32_t cellSize = mathKivSettings.pathCellSize;
   const std::int32_t perTile = cellSize > 0 ? kTilePixels / cellSize : 0;
   const ByteGrid3& grid = record.workingCollision;
+  // Layer 0 of the grid holds the ground heights; the solids of tile layer z are in layer z + 1.
+  const std::int32_t layer = z + 1;
   std::int32_t blocked = 0;
   for (std::int32_t i = 0; i < perTile && blocked == 0; ++i) {
     for (std::int32_t j = 0; j < perTile; ++j) {
       const std::int32_t gx = x * perTile + i;
       const std::int32_t gy = y * perTile + j;
-      if (gx >= grid.columns || gy >= grid.rows || z >= grid.layers) continue;
-      const std::uint8_t value = grid.At(gx, gy, z);
+      if (gx >= grid.columns || gy >= grid.rows || layer >= grid.layers) continue;
+      const std::uint8_t value = grid.At(gx, gy, layer);
       if (value != 0 && value != 255) {
         blocked = 1;
         break;

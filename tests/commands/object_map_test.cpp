@@ -141,14 +141,17 @@ TEST_F(ObjectMapTest, ActorCreatedNeverRaises) {
 TEST_F(ObjectMapTest, AICollisionOutsideTheMapIsBlockedWithoutReadingTheGrid) {
   mathKivSettings.pathCellSize = 16;
   Map& map = gameData.maps[0];
-  map.workingCollision.Make(20, 10, 1);
-  map.workingCollision.At(3, 1, 0) = 1;    // inside tile (1, 0)
-  map.workingCollision.At(4, 0, 0) = 255;  // free mark, tile (2, 0)
+  // Layer 0 holds ground heights; the solids of tile layer 0 are in layer 1.
+  map.workingCollision.Make(20, 10, 2);
+  map.workingCollision.At(3, 1, 1) = 1;    // inside tile (1, 0)
+  map.workingCollision.At(4, 0, 1) = 255;  // free mark, tile (2, 0)
+  map.workingCollision.At(6, 0, 0) = 7;    // a ground height under tile (3, 0) blocks nothing
   struct Case {
     std::int32_t x, y, z, blocked;
   };
   const Case cases[] = {{-1, 0, 0, 1},  {-31, 40, 0, 1}, {0, -5, 0, 1}, {320, 0, 0, 1}, {0, 160, 0, 1},
-                        {0, 0, 32, 1},  {40, 10, 0, 1},  {70, 0, 0, 0}, {0, 0, 0, 0}};
+                        {0, 0, 32, 1},  {40, 10, 0, 1},  {70, 0, 0, 0}, {0, 0, 0, 0},
+                        {100, 0, 0, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(On(MapRef(0), u"AICollision", {L(c.x), L(c.y), L(c.z)}).value, L(c.blocked))
         << c.x << ", " << c.y << ", " << c.z;
