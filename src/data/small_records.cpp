@@ -156,7 +156,9 @@ void ReadSpawn(const ByteList& buffer, std::int32_t& offset, std::int32_t versio
   spawn.paused = BufferReadByte(buffer, offset);
   spawn.delay = BufferReadLong(buffer, offset);
   spawn.interval = BufferReadLong(buffer, offset);
-  if (spawn.interval <= 0) spawn.interval = 1;
+  // A map's spawn has an interval of at least 1; a script may have set 0 (a
+  // spawn once per tick), which a saved game keeps.
+  if (spawn.interval < 0 || (spawn.interval == 0 && !withState)) spawn.interval = 1;
   spawn.count = BufferReadLong(buffer, offset);
   spawn.simultaneous = BufferReadLong(buffer, offset);
   spawn.proximity = BufferReadLong(buffer, offset);

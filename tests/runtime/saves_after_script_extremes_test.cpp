@@ -59,6 +59,18 @@ TEST_F(SavesAfterScriptExtremes, ADoorMovedOffTheMapIsSavedAndLoadsThere) {
   }
 }
 
+TEST_F(SavesAfterScriptExtremes, ASpawnIntervalOfZeroStaysZero) {
+  StartSampleGame();
+  AddObjectsOfEveryKind();
+  const std::int32_t town = MapNamed(u"Town");
+  const ScriptValue nest{kObjectSpawn, Variant::Long(0), town};
+  EXPECT_EQ(Assign(nest, "Interval", Variant::Double(0.25)), 0);
+  ASSERT_EQ(gameData.maps[town].spawns.at(0).interval, 0);
+  SaveGame(dir.File("spawn.kSV"));
+  ASSERT_EQ(LoadGame(dir.File("spawn.kSV")), 0);
+  EXPECT_EQ(gameData.maps[MapNamed(u"Town")].spawns.at(0).interval, 0);
+}
+
 TEST_F(SavesAfterScriptExtremes, WeatherTooDenseToPlaceIsRefusedAndTheOldKept) {
   StartSampleGame();
   const std::int32_t town = MapNamed(u"Town");
