@@ -46,9 +46,16 @@ TEST_F(IdentifierRandomWalk, CallsOfEveryKindPileUpWithoutBreakingTheGame) {
   const std::vector<SweptObject>& objects = SweptObjects();
   auto below = [&draw](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(draw); };
   StartWorld();
+  int missed = 0;
   for (int step = 1; step <= kSteps; ++step) {
     const SweptObject& object = objects[below(objects.size())];
     const std::optional<ScriptValue> reference = Resolve(object);
+    // Objects the calls took away (deleted, renamed, moved off) come back
+    // with a fresh start once a few draws have missed them.
+    if (!reference && ++missed >= 25) {
+      StartWorld();
+      missed = 0;
+    }
     if (reference) {
       const auto code = static_cast<std::int32_t>(1 + below(kFixedIdentifierCount));
       SweepArguments arguments{"(drawn)", {}, pool[below(pool.size())]};
