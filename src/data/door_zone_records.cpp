@@ -146,7 +146,9 @@ void ReadZone(const ByteList& buffer, std::int32_t& offset, std::int32_t version
   zone.shape = objectDefaults.collisionShape;
   ReadFirstRectangle(buffer, offset, version, zone.shape);
   zone.keptShape = zone.shape;
-  OpenFlatExtents(zone.shape);
+  // A saved zone was opened when its map was first read; a flat extent in a
+  // save is one a script gave it (or a deleted zone's), kept as it was.
+  if (!isSave) OpenFlatExtents(zone.shape);
   zone.byte1 = BufferReadByte(buffer, offset);
   ReadTarget(buffer, offset, version, kFirstZoneTarget, zone.target, zone.targetValues);
   zone.value1 = version >= kFirstTargetValue ? BufferReadLong(buffer, offset) : 0;

@@ -71,6 +71,24 @@ TEST_F(SavesAfterScriptExtremes, ASpawnIntervalOfZeroStaysZero) {
   EXPECT_EQ(gameData.maps[MapNamed(u"Town")].spawns.at(0).interval, 0);
 }
 
+TEST_F(SavesAfterScriptExtremes, AZoneMadeFlatByAScriptStaysFlat) {
+  StartSampleGame();
+  const std::int32_t town = MapNamed(u"Town");
+  const ScriptValue market{kObjectZone, Variant::Long(0), town};
+  // The map's zone was opened to every height and y when it was read.
+  const CollisionBox opened = gameData.maps[town].zones.at(0).shape.rectangles.at(0);
+  for (const char* side : {"Floor", "Ceiling", "Top", "Bottom"}) EXPECT_EQ(Assign(market, side, Variant::Long(0)), 0);
+  SaveGame(dir.File("zone.kSV"));
+  ASSERT_EQ(LoadGame(dir.File("zone.kSV")), 0);
+  const CollisionBox& loaded = gameData.maps[MapNamed(u"Town")].zones.at(0).shape.rectangles.at(0);
+  EXPECT_EQ(loaded.front, 0);
+  EXPECT_EQ(loaded.back, 0);
+  EXPECT_EQ(loaded.top, 0);
+  EXPECT_EQ(loaded.bottom, 0);
+  EXPECT_EQ(loaded.left, opened.left);
+  EXPECT_EQ(loaded.right, opened.right);
+}
+
 TEST_F(SavesAfterScriptExtremes, WeatherTooDenseToPlaceIsRefusedAndTheOldKept) {
   StartSampleGame();
   const std::int32_t town = MapNamed(u"Town");
