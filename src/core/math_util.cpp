@@ -32,8 +32,8 @@ std::uint8_t MaxByte(std::uint8_t a, std::uint8_t b) { return b > a ? b : a; }
 float MinSingle(float a, float b) { return b < a ? b : a; }
 float MaxSingle(float a, float b) { return b > a ? b : a; }
 
-std::int32_t AddElapsed(std::int32_t time, std::int32_t elapsed) {
-  const std::int64_t sum = static_cast<std::int64_t>(time) + elapsed;
+std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
+  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
   if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
   if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(sum);
@@ -102,12 +102,13 @@ Box MakeBox(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_
 }
 
 void OffsetBox(Box& box, std::int32_t dx, std::int32_t dy, std::int32_t dz) {
-  box.left += dx;
-  box.right += dx;
-  box.top += dy;
-  box.bottom += dy;
-  box.front += dz;
-  box.back += dz;
+  // Sides at the far ends of the range (a huge coordinate) stay within it.
+  box.left = SaturatingAdd(box.left, dx);
+  box.right = SaturatingAdd(box.right, dx);
+  box.top = SaturatingAdd(box.top, dy);
+  box.bottom = SaturatingAdd(box.bottom, dy);
+  box.front = SaturatingAdd(box.front, dz);
+  box.back = SaturatingAdd(box.back, dz);
 }
 
 Vector3 MakeVector3(float x, float y, float z) { return Vector3{x, y, z}; }

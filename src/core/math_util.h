@@ -22,9 +22,10 @@ float MaxSingle(float a, float b);
 // low when x < low, else high when x > high, else x (low wins when low > high).
 std::int32_t ClampLong(std::int32_t x, std::int32_t low, std::int32_t high);
 float ClampSingle(float x, float low, float high);
-// A timer moved on by elapsed ms, held at the ends of the 32-bit range: a
-// counter a script set near the largest Long stays there instead of wrapping.
-std::int32_t AddElapsed(std::int32_t time, std::int32_t elapsed);
+// a + b held at the ends of the 32-bit range: a timer a script set near the
+// largest Long stays there instead of wrapping, as does a box side at a huge
+// coordinate moved on.
+std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b);
 
 // The smallest whole number >= x; 6 "Overflow" outside the 32-bit range.
 std::int32_t CeilingLong(double x);

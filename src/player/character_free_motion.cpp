@@ -165,7 +165,7 @@ void UpdateWalkTime(CharacterTurn& turn, Actor& a, const MotionWork& work) {
       a.walkTime = RoundToLong(static_cast<double>(a.walkTime) +
                                static_cast<double>(s / MaxSpeed(a) * static_cast<float>(turn.elapsed)));
     } else {
-      a.walkTime = AddElapsed(a.walkTime, turn.elapsed);
+      a.walkTime = SaturatingAdd(a.walkTime, turn.elapsed);
     }
     turn.rememberedWalkTime = a.walkTime;
     a.idleTime = 0;

@@ -79,7 +79,7 @@ bool RunGridStepping(CharacterTurn& turn, MotionWork& work) {
     }
 
     if (StepLeft(*a) > 0 || HasMovementSource(*a)) {
-      a->walkTime = AddElapsed(a->walkTime, turn.elapsed);
+      a->walkTime = SaturatingAdd(a->walkTime, turn.elapsed);
       a->idleTime = 0;
       turn.rememberedWalkTime = a->walkTime;
     } else {

@@ -72,7 +72,7 @@ void AdvanceInput(std::int32_t setIndex, std::int32_t entryIndex, std::int32_t p
       }
     }
     if (!advanced) {
-      step.progressTime[p] = AddElapsed(step.progressTime[p], shell.frameElapsed);
+      step.progressTime[p] = SaturatingAdd(step.progressTime[p], shell.frameElapsed);
       if ((step.flags & kInputStepTimed) != 0) {
         step.progress[p] = kStepUnderWay;
         if (step.progressTime[p] > step.value) {

@@ -54,7 +54,7 @@ std::int32_t LoadingInterface() { return projectState.settings.furtherInterfaces
 void WorldUpdate() {
   worldActivityTrail.clear();
   scriptEngine.tickStamp = os::GetTickCount();
-  gameState.playTime = AddElapsed(gameState.playTime, shell.frameElapsed);
+  gameState.playTime = SaturatingAdd(gameState.playTime, shell.frameElapsed);
   shell.worldStepTime = shell.frameElapsed;
 
   if (!shell.loadingTick) {
@@ -114,7 +114,7 @@ void RunMapPass() {
                                           : (map.isInterface && map.overlayActive != 0) || !map.viewList.empty();
     const bool skipped = !active || (gameState.paused != 0 && !map.isInterface);
     if (!skipped) {
-      map.runningTime = AddElapsed(map.runningTime, shell.frameElapsed);
+      map.runningTime = SaturatingAdd(map.runningTime, shell.frameElapsed);
       if (map.isInterface) {
         playerHooks.UpdateMapSystems(m);
       } else {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "core/math_util.h"
 #include "data/game_data.h"
@@ -16,15 +18,21 @@ constexpr float kQuarterTurn = 1.5707964f;
 constexpr std::int32_t kClimbHeight = 48;
 constexpr std::int32_t kClimbReach = 32;
 
+// A box's sides can lie at the far ends of the Long range (a character
+// placed at a huge coordinate): extents and moves are taken in 64 bits and
+// held within the range.
+std::int32_t HeldLong(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+std::int32_t Extent(std::int32_t from, std::int32_t to) { return HeldLong(static_cast<std::int64_t>(to) - from); }
+
 void MoveFirstBox(CollisionShape& shape, std::int32_t dx, std::int32_t dy, std::int32_t dz) {
   if (shape.rectangles.empty()) return;
   CollisionBox& b = shape.rectangles.front();
-  b.left += dx;
-  b.right += dx;
-  b.top += dy;
-  b.bottom += dy;
-  b.front += dz;
-  b.back += dz;
+  for (std::int32_t* side : {&b.left, &b.right}) *side = HeldLong(static_cast<std::int64_t>(*side) + dx);
+  for (std::int32_t* side : {&b.top, &b.bottom}) *side = HeldLong(static_cast<std::int64_t>(*side) + dy);
+  for (std::int32_t* side : {&b.front, &b.back}) *side = HeldLong(static_cast<std::int64_t>(*side) + dz);
 }
 }  // namespace
 
@@ -113,13 +121,13 @@ void WalkingFootprintAt(const Actor& actor, float x, float y, float z, Box& box)
 std::int32_t ActorShapeHeight(const Actor& actor) {
   Box box;
   ActorCollisionRectAt(actor, 0, 0, 0, 0, 0, 0, 1, 1, 1, box);
-  return box.back - box.front;
+  return Extent(box.front, box.back);
 }
 
 std::int32_t FootprintHalfSize(const Actor& actor) {
   Box box;
   ActorCollisionRectAt(actor, 0, 0, 0, 0, 0, 0, 1, 1, 1, box);
-  return std::max(box.right - box.left, box.bottom - box.top) / 2;
+  return std::max(Extent(box.left, box.right), Extent(box.top, box.bottom)) / 2;
 }
 
 void ResetActorCollision(std::int32_t map, std::int32_t actor) {
@@ -127,8 +135,8 @@ void ResetActorCollision(std::int32_t map, std::int32_t actor) {
   const double theta = a.heading;
   Box footprint;
   ActorCollisionRect(a, footprint);
-  const std::int32_t w = footprint.right - footprint.left;
-  const std::int32_t h = footprint.bottom - footprint.top;
+  const std::int32_t w = Extent(footprint.left, footprint.right);
+  const std::int32_t h = Extent(footprint.top, footprint.bottom);
   a.frontShape = BoxShapeOf(footprint);
   MoveFirstBox(a.frontShape, RoundToLong(std::cos(theta) * w), RoundToLong(std::sin(theta) * h), 0);
   a.canClimb = 0;

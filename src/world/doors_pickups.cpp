@@ -133,7 +133,7 @@ void TakePickUp(std::int32_t map, std::int32_t character, std::int32_t pickUp) {
 void ExpireEffectAnimations(std::vector<Attachment>& list, std::int32_t elapsed) {
   for (std::size_t k = list.size(); k-- > 0;) {
     Attachment& entry = list[k];
-    AttachmentElapsed(entry) = AddElapsed(AttachmentElapsed(entry), elapsed);
+    AttachmentElapsed(entry) = SaturatingAdd(AttachmentElapsed(entry), elapsed);
     if (AttachmentLoops(entry)) continue;
     if (AttachmentElapsed(entry) > SpriteSetDuration(entry.spriteSet)) list.erase(list.begin() + static_cast<std::ptrdiff_t>(k));
   }

@@ -22,14 +22,14 @@ int ErrorNumberOf(void (*call)()) {
   return 0;
 }
 
-TEST(Clamp, ElapsedTimeHoldsAtTheEndsOfTheLongRange) {
+TEST(Clamp, SaturatingAddHoldsAtTheEndsOfTheLongRange) {
   constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
   constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
   struct Case {
     std::int32_t time, elapsed, expected;
   };
   const Case cases[] = {{100, 16, 116}, {kMax - 10, 16, kMax}, {kMax, 16, kMax}, {kMin, -1, kMin}, {-5, 16, 11}};
-  for (const Case& c : cases) EXPECT_EQ(AddElapsed(c.time, c.elapsed), c.expected) << c.time << " + " << c.elapsed;
+  for (const Case& c : cases) EXPECT_EQ(SaturatingAdd(c.time, c.elapsed), c.expected) << c.time << " + " << c.elapsed;
 }
 
 TEST(Clamp, LowIsTestedFirst) {

@@ -96,5 +96,27 @@ TEST_F(ClimbTest, FreeFrontIsNoClimb) {
   EXPECT_EQ(w.M().actors[static_cast<std::size_t>(mover)].canClimb, 0);
 }
 
+// A script may place or scale a character past the coordinate range, where
+// its footprint's sides are held at the range's ends: the front probe and the
+// sizes stay within the range (nothing wraps), and nothing is climbed.
+TEST_F(ClimbTest, ACharacterPastTheCoordinateRangeKeepsItsProbesInRange) {
+  struct Case {
+    float x, scale;
+  };
+  for (const Case c : {Case{2.0e9f, 1.0f}, Case{3.0e38f, 1.0f}, Case{48.0f, 2.0e9f}, Case{-2.0e9f, 2.0e9f}}) {
+    const float x = c.x;
+    Actor& a = w.M().actors[static_cast<std::size_t>(mover)];
+    a.x = x;
+    a.scaleX = a.scaleY = c.scale;
+    a.heading = 0.0f;
+    ResetActorCollision(w.map(), mover);
+    const Actor& after = w.M().actors[static_cast<std::size_t>(mover)];
+    const Box front = FirstBox(after.frontShape);
+    EXPECT_LE(front.left, front.right) << x;
+    EXPECT_EQ(after.canClimb, 0) << x;
+    EXPECT_GE(FootprintHalfSize(after), 0) << x;
+  }
+}
+
 }  // namespace
 }  // namespace kiv
