@@ -13,15 +13,10 @@ class ColourFunctionsTest : public InternalCommandsTest {};
 constexpr std::int32_t kSample = -15720400;  // &HFF102030
 constexpr std::int32_t kPureRed = -65536;    // &HFFFF0000
 
-struct ColourCase {
-  std::u16string expression;
-  Variant result;
-};
-
 std::u16string N(std::int32_t v) { return AnsiToUtf16(std::to_string(v)); }
 
 TEST_F(ColourFunctionsTest, ChannelsLightnessAndSaturation) {
-  const ColourCase cases[] = {
+  const ExpressionCase cases[] = {
       {u"Color.RGB(300, -5, 128)", Long(-65408)},
       {u"Color.RGB(0, 0, 0)", Long(-16777216)},
       {u"Color.ARGB(128, 1, 2, 3)", Long(-2147417597)},
@@ -45,12 +40,7 @@ TEST_F(ColourFunctionsTest, ChannelsLightnessAndSaturation) {
       // A lightness of 0 with some chroma is fully saturated.
       {u"Color.Saturation(Color.RGB(1, 0, 0))", Long(255)},
   };
-  for (const ColourCase& c : cases) {
-    SCOPED_TRACE(Utf16ToUtf8(c.expression));
-    const std::size_t before = ErrorLog().size();
-    EXPECT_EQ(RunScript(u"Return(" + c.expression + u")"), c.result);
-    EXPECT_EQ(ErrorLog().size(), before) << LastError();
-  }
+  ExpectExpressionCases(cases);
 }
 
 TEST_F(ColourFunctionsTest, MixesAreTheHelperLibrarysValues) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,13 @@
 #include "script/trigger_engine_fixture.h"
 
 namespace kiv::test {
+
+// A script expression and what Return() of it gives, or the error it raises.
+struct ExpressionCase {
+  std::u16string expression;
+  Variant result;
+  const char* error = nullptr;
+};
 
 class InternalCommandsTest : public TriggerEngineTest {
  protected:
@@ -62,6 +71,25 @@ class InternalCommandsTest : public TriggerEngineTest {
   }
 
   // The message of the error the script raises ("" when it runs through).
+  // Each expression returned by a script: its value, or the error it raises.
+  void ExpectExpressionCases(std::span<const ExpressionCase> cases) {
+    for (const ExpressionCase& c : cases) {
+      SCOPED_TRACE(Utf16ToUtf8(c.expression));
+      const std::size_t before = ErrorLog().size();
+      const Variant result = RunScript(u"Return(" + c.expression + u")");
+      if (c.error != nullptr) {
+        EXPECT_EQ(LastError(), c.error);
+        EXPECT_GT(ErrorLog().size(), before);
+      } else {
+        EXPECT_EQ(ErrorLog().size(), before) << LastError();
+        EXPECT_EQ(result, c.result);
+      }
+    }
+  }
+  void ExpectExpressionCases(std::initializer_list<ExpressionCase> cases) {
+    ExpectExpressionCases(std::span<const ExpressionCase>(cases.begin(), cases.size()));
+  }
+
   std::string ErrorOfScript(const std::u16string& text) {
     const std::size_t before = ErrorLog().size();
     RunScript(text);

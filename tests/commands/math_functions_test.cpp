@@ -17,33 +17,12 @@ Variant Single(float v) { return Variant::Single(v); }
 
 constexpr char kInvalidCall[] = "Invalid procedure call or argument";
 
-struct MathCase {
-  const char16_t* expression;
-  Variant result;
-  const char* error = nullptr;
-};
-
 class MathFunctionsTest : public InternalCommandsTest {
  protected:
   void SetUp() override {
     InternalCommandsTest::SetUp();
     RandomSeed(49);
     GlobalVariable(u"unset", Variant());  // a variable never set
-  }
-
-  void ExpectCases(std::initializer_list<MathCase> cases) {
-    for (const MathCase& c : cases) {
-      SCOPED_TRACE(Utf16ToUtf8(c.expression));
-      const std::size_t before = ErrorLog().size();
-      const Variant result = RunScript(std::u16string(u"Return(") + c.expression + u")");
-      if (c.error != nullptr) {
-        EXPECT_EQ(LastError(), c.error);
-        EXPECT_GT(ErrorLog().size(), before);
-      } else {
-        EXPECT_EQ(ErrorLog().size(), before) << LastError();
-        EXPECT_EQ(result, c.result);
-      }
-    }
   }
 
   // The values of a script expression over many runs.
@@ -60,7 +39,7 @@ class MathFunctionsTest : public InternalCommandsTest {
 };
 
 TEST_F(MathFunctionsTest, ArithmeticAndItsRunTimeErrors) {
-  ExpectCases({
+  ExpectExpressionCases({
       {u"Math.Add(2, \"3.5\")", Double(5.5)},
       {u"Math.Subtract(2, 5)", Double(-3)},
       {u"Math.Multiply(4, 2.5)", Double(10)},
@@ -115,7 +94,7 @@ TEST_F(MathFunctionsTest, ArithmeticAndItsRunTimeErrors) {
 }
 
 TEST_F(MathFunctionsTest, GeometryOfPointsAndAngles) {
-  ExpectCases({
+  ExpectExpressionCases({
       {u"Geometry.Distance(0, 0, 0, 3, 4, 12)", Double(13)},
       {u"Geography.Distance(1, 1, 1, 1, 1, 1)", Double(0)},
       {u"Geometry.Direction(0, 0, 0, 0)", Single(kPiOver2)},
@@ -181,7 +160,7 @@ TEST_F(MathFunctionsTest, RandomPicksStayInTheirRanges) {
 
 // A pick whose every outcome is excluded ends after its draw limit with the last draw.
 TEST_F(MathFunctionsTest, DifferentPicksWithOnlyTheExcludedOutcomeEnd) {
-  ExpectCases({
+  ExpectExpressionCases({
       {u"Math.RandomDifferent(5, 4, 5)", Long(5)},
       {u"Math.RandomWeightsDifferent(0, 0, 0)", Long(0)},
       {u"Math.RandomWeightsDifferent(1, 5, 0, 0)", Long(1)},

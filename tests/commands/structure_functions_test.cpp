@@ -10,33 +10,10 @@ namespace {
 Variant Text(const char16_t* text) { return Variant::Text(text); }
 Variant Long(std::int32_t v) { return Variant::Long(v); }
 
-struct StructureCase {
-  const char16_t* expression;
-  Variant result;
-  const char* error = nullptr;
-};
-
-class StructureFunctionsTest : public InternalCommandsTest {
- protected:
-  // Each expression returned by a script: its value, or the error it raises.
-  void ExpectCases(std::initializer_list<StructureCase> cases) {
-    for (const StructureCase& c : cases) {
-      SCOPED_TRACE(Utf16ToUtf8(c.expression));
-      const std::size_t before = ErrorLog().size();
-      const Variant result = RunScript(std::u16string(u"Return(") + c.expression + u")");
-      if (c.error != nullptr) {
-        EXPECT_EQ(LastError(), c.error);
-        EXPECT_GT(ErrorLog().size(), before);
-      } else {
-        EXPECT_EQ(ErrorLog().size(), before) << LastError();
-        EXPECT_EQ(result, c.result);
-      }
-    }
-  }
-};
+using StructureFunctionsTest = InternalCommandsTest;
 
 TEST_F(StructureFunctionsTest, ComparisonsLogicChoicesAndSwitches) {
-  ExpectCases({
+  ExpectExpressionCases({
       {u"Structure.IIf(1, \"a\", \"b\")", Text(u"a")},
       {u"Structure.IfSwitch(\"no\", \"a\", \"b\")", Text(u"b")},
       {u"Structure.IIf(\"maybe\", 1, 2)", {}, "Boolean \"maybe\" is invalid."},

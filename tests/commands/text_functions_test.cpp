@@ -13,14 +13,8 @@ Variant Long(std::int32_t v) { return Variant::Long(v); }
 
 constexpr char kInvalidCall[] = "Invalid procedure call or argument";
 
-struct TextCase {
-  const char16_t* expression;
-  Variant result;
-  const char* error = nullptr;
-};
-
 TEST_F(TextFunctionsTest, EdgeCasesGiveTheirTextsOrErrors) {
-  const TextCase cases[] = {
+  const ExpressionCase cases[] = {
       {u"Text.Length(\"abc\")", Long(3)},
       {u"Text.Length(\"\")", Long(0)},
       // cuts
@@ -118,18 +112,7 @@ TEST_F(TextFunctionsTest, EdgeCasesGiveTheirTextsOrErrors) {
       {u"Text.FormatTimer(3725000, 0, 0)", Text(u"01:02:05")},
       {u"Text.FormatTimer(65250, 0, 2)", Text(u"01:05.25")},
   };
-  for (const TextCase& c : cases) {
-    SCOPED_TRACE(Utf16ToUtf8(c.expression));
-    const std::size_t before = ErrorLog().size();
-    const Variant result = RunScript(std::u16string(u"Return(") + c.expression + u")");
-    if (c.error != nullptr) {
-      EXPECT_EQ(LastError(), c.error);
-      EXPECT_GT(ErrorLog().size(), before);
-    } else {
-      EXPECT_EQ(ErrorLog().size(), before) << LastError();
-      EXPECT_EQ(result, c.result);
-    }
-  }
+  ExpectExpressionCases(cases);
 }
 
 // The searched text is read where the variable keeps it: the variable is
