@@ -1,12 +1,8 @@
 # Writes the sample package and plays it with kivplay: 60 ticks of 16 ms with
 # an input script must exit 0 with 60 ticks and the game's fixed log lines in
 # order; with a missing save it must exit 1 before the first tick.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/Sample ${WORK}/data)
-execute_process(COMMAND ${MAKE} ${WORK}/Sample/DATA.kRC RESULT_VARIABLE made OUTPUT_QUIET)
-if(NOT made EQUAL 0)
-  message(FATAL_ERROR "make_sample_package failed: ${made}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/kivplay_sample.cmake)
+make_sample_package()
 set(play ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${WORK}/data HOME=${WORK} SDL_VIDEODRIVER=offscreen
   SDL_AUDIODRIVER=dummy ${PLAY} ${WORK}/Sample/DATA.kRC --json ${WORK}/dump.json)
 
@@ -123,17 +119,4 @@ if(partyPlayers EQUAL 0)
   message(FATAL_ERROR "no players in the party section\n${json}")
 endif()
 # The guard's script posted its notice when the Town was loaded.
-string(JSON noticeCount LENGTH "${json}" messageBoxes notices)
-set(guardNotice FALSE)
-if(noticeCount GREATER 0)
-  math(EXPR lastNotice "${noticeCount} - 1")
-  foreach(i RANGE ${lastNotice})
-    string(JSON text GET "${json}" messageBoxes notices ${i} text)
-    if(text STREQUAL "The guard keeps watch.")
-      set(guardNotice TRUE)
-    endif()
-  endforeach()
-endif()
-if(NOT guardNotice)
-  message(FATAL_ERROR "no notice of the guard's script\n${json}")
-endif()
+require_notice("${json}" "The guard keeps watch.")

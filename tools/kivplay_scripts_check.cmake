@@ -2,12 +2,8 @@
 # script keeps its ledger in the game's globals with collection, table and
 # flow commands and a custom event. Before its pause of 100 ms ends (3 ticks of
 # 16 ms) Gold holds 56; after it (30 ticks) 57, and no script wrote an error.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/Sample ${WORK}/data)
-execute_process(COMMAND ${MAKE} ${WORK}/Sample/DATA.kRC RESULT_VARIABLE made OUTPUT_QUIET)
-if(NOT made EQUAL 0)
-  message(FATAL_ERROR "make_sample_package failed: ${made}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/kivplay_sample.cmake)
+make_sample_package()
 
 function(play ticks expectedGold)
   file(REMOVE_RECURSE ${WORK}/data)

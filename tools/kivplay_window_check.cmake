@@ -2,12 +2,8 @@
 # the window and takes the focus away for ten ticks must still end after its
 # 30 ticks (a paused game draws no frames) with the new size; the system
 # menu's Maximize gives the window the display's size.
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/Sample ${WORK}/data)
-execute_process(COMMAND ${MAKE} ${WORK}/Sample/DATA.kRC RESULT_VARIABLE made OUTPUT_QUIET)
-if(NOT made EQUAL 0)
-  message(FATAL_ERROR "make_sample_package failed: ${made}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/kivplay_sample.cmake)
+make_sample_package()
 file(WRITE ${WORK}/maximize.txt "3 sysmenu maximize\n")
 set(play ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${WORK}/data HOME=${WORK} SDL_VIDEODRIVER=offscreen
   SDL_AUDIODRIVER=dummy ${PLAY} ${WORK}/Sample/DATA.kRC --ticks 30)
