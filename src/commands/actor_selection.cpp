@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string>
-#include <unordered_map>
 
 #include "core/error.h"
 #include "data/fixed_identifiers.h"
@@ -19,16 +18,11 @@ bool InActorRange(std::int32_t code) {
 }
 
 std::int32_t ActorCode(std::string_view name) {
-  static const std::unordered_map<std::string_view, std::int32_t> codes = [] {
-    std::unordered_map<std::string_view, std::int32_t> byName;
-    for (std::int32_t code = 1; code <= kFixedIdentifierCount; ++code) byName.emplace(FixedIdentifierName(code), code);
-    return byName;
-  }();
-  const auto found = codes.find(name);
-  if (found == codes.end() || !InActorRange(found->second)) {
+  const std::int32_t code = FixedIdentifierCode(name);
+  if (code == 0 || !InActorRange(code)) {
     RaiseError(kErrData, "Actor property \"" + std::string(name) + "\" is not an actor identifier.");
   }
-  return found->second;
+  return code;
 }
 
 using Selection = std::array<const ActorProperty*, kFixedIdentifierCount + 1>;

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string>
-#include <unordered_map>
 
 #include "core/error.h"
 #include "data/fixed_identifiers.h"
@@ -18,16 +17,11 @@ constexpr std::int32_t kLastDispatchedCode = 679;
 using Selection = std::array<InternalHandler, kLastDispatchedCode + 1>;
 
 std::int32_t FixedCode(std::string_view name) {
-  static const std::unordered_map<std::string_view, std::int32_t> codes = [] {
-    std::unordered_map<std::string_view, std::int32_t> byName;
-    for (std::int32_t code = 1; code <= kFixedIdentifierCount; ++code) byName.emplace(FixedIdentifierName(code), code);
-    return byName;
-  }();
-  const auto found = codes.find(name);
-  if (found == codes.end() || found->second > kLastDispatchedCode) {
+  const std::int32_t code = FixedIdentifierCode(name);
+  if (code == 0 || code > kLastDispatchedCode) {
     RaiseError(kErrData, "Internal command \"" + std::string(name) + "\" is not a dispatched identifier.");
   }
-  return found->second;
+  return code;
 }
 
 const Selection& BuiltSelection() {

@@ -1,7 +1,6 @@
 #include "commands/map_command_table.h"
 
 #include <string>
-#include <unordered_map>
 
 #include "core/error.h"
 #include "data/fixed_identifiers.h"
@@ -10,17 +9,10 @@ namespace kiv {
 
 namespace {
 
-std::int32_t FixedIdentifierCode(std::string_view name) {
-  static const std::unordered_map<std::string_view, std::int32_t> codes = [] {
-    std::unordered_map<std::string_view, std::int32_t> byName;
-    for (std::int32_t code = 1; code <= kFixedIdentifierCount; ++code) byName.emplace(FixedIdentifierName(code), code);
-    return byName;
-  }();
-  const auto found = codes.find(name);
-  if (found == codes.end()) {
-    RaiseError(kErrData, "Map command \"" + std::string(name) + "\" is not a fixed identifier.");
-  }
-  return found->second;
+std::int32_t MapCommandCode(std::string_view name) {
+  const std::int32_t code = FixedIdentifierCode(name);
+  if (code == 0) RaiseError(kErrData, "Map command \"" + std::string(name) + "\" is not a fixed identifier.");
+  return code;
 }
 
 }  // namespace
@@ -28,7 +20,7 @@ std::int32_t FixedIdentifierCode(std::string_view name) {
 MapCommandTable::MapCommandTable(std::span<const MapCommand> commands)
     : handlers_(static_cast<std::size_t>(kFixedIdentifierCount) + 1, nullptr) {
   for (const MapCommand& command : commands) {
-    MapHandler& slot = handlers_[static_cast<std::size_t>(FixedIdentifierCode(command.name))];
+    MapHandler& slot = handlers_[static_cast<std::size_t>(MapCommandCode(command.name))];
     if (slot != nullptr) RaiseError(kErrData, "Map command \"" + std::string(command.name) + "\" is listed twice.");
     slot = command.handler;
   }

@@ -1,7 +1,6 @@
 #include "commands/object_kind_commands.h"
 
 #include <string_view>
-#include <unordered_map>
 
 #include "core/error.h"
 #include "core/text_encoding.h"
@@ -10,16 +9,9 @@
 namespace kiv {
 
 std::int32_t ObjectCommandCode(std::string_view name) {
-  static const std::unordered_map<std::string_view, std::int32_t> codes = [] {
-    std::unordered_map<std::string_view, std::int32_t> byName;
-    for (std::int32_t code = 1; code <= kFixedIdentifierCount; ++code) byName.emplace(FixedIdentifierName(code), code);
-    return byName;
-  }();
-  const auto found = codes.find(name);
-  if (found == codes.end()) {
-    RaiseError(kErrData, "Object command \"" + std::string(name) + "\" is not a fixed identifier.");
-  }
-  return found->second;
+  const std::int32_t code = FixedIdentifierCode(name);
+  if (code == 0) RaiseError(kErrData, "Object command \"" + std::string(name) + "\" is not a fixed identifier.");
+  return code;
 }
 
 ObjectCommandTable::ObjectCommandTable(std::span<const InternalCommand> commands)

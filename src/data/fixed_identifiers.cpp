@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
 
 #include "core/error.h"
 #include "core/symbol_table.h"
@@ -735,6 +736,16 @@ constexpr std::array<std::string_view, kFixedIdentifierCount> kNames = {
 std::string_view FixedIdentifierName(std::int32_t number) {
   if (number < 1 || number > kFixedIdentifierCount) return {};
   return kNames[static_cast<std::size_t>(number - 1)];
+}
+
+std::int32_t FixedIdentifierCode(std::string_view name) {
+  static const std::unordered_map<std::string_view, std::int32_t> codes = [] {
+    std::unordered_map<std::string_view, std::int32_t> byName;
+    for (std::int32_t code = 1; code <= kFixedIdentifierCount; ++code) byName.emplace(FixedIdentifierName(code), code);
+    return byName;
+  }();
+  const auto found = codes.find(name);
+  return found == codes.end() ? 0 : found->second;
 }
 
 void RegisterScriptIdentifiers() {

@@ -11,6 +11,8 @@ inline constexpr std::int32_t kFixedIdentifierCount = 715;
 
 // The fixed name of a symbol number 1 to 715; "" for any other number.
 std::string_view FixedIdentifierName(std::int32_t number);
+// The number of a fixed identifier's name (exact spelling), 0 for no such name.
+std::int32_t FixedIdentifierCode(std::string_view name);
 
 // Interns "" and then the 715 fixed names into the symbol table, which must be
 // empty: otherwise raises -1 "Symbol error." and registers nothing further.

@@ -15,14 +15,6 @@ namespace {
 
 class SavesAfterScriptExtremes : public SaveGameTest {
  protected:
-  static std::int32_t CodeOf(std::string_view name) {
-    for (std::int32_t code = 1; code <= kFixedIdentifierCount; ++code) {
-      if (FixedIdentifierName(code) == name) return code;
-    }
-    ADD_FAILURE() << name;
-    return 0;
-  }
-
   // Assigns the identifier of the object from a script of the Town, as
   // `Object.Name = value` does; the error number, 0 when none.
   int Assign(ScriptValue object, std::string_view name, const Variant& value) {
@@ -36,7 +28,7 @@ class SavesAfterScriptExtremes : public SaveGameTest {
     ScriptValue result;
     int number = 0;
     try {
-      ScriptCallCommand(CodeOf(name), object, -1, result, kModeAssign, value, true);
+      ScriptCallCommand(FixedIdentifierCode(name), object, -1, result, kModeAssign, value, true);
     } catch (const KivError& error) {
       number = error.Number();
     }
