@@ -10,7 +10,6 @@
 #include "commands/text_limits.h"
 #include "core/error.h"
 #include "core/number_text.h"
-#include "script/call_frame.h"
 #include "script/script_stack_access.h"
 #include "script/script_text.h"
 #include "script/script_value_ops.h"
@@ -30,24 +29,14 @@ std::size_t Count(InternalCall& call, std::int32_t argument) {
   return static_cast<std::size_t>(n);
 }
 
-// Argument i where it lives: its value-stack entry, or the variable or literal
-// a reference names. Null for an argument the call lacks or an entry that is
-// not there, which the copying ArgumentText handles (and reports).
-const Variant* ArgumentInPlace(const InternalCall& call, std::int32_t i) {
-  if (i < 0 || i > call.argumentUpper) return nullptr;
-  const CallFrame& frame = TopFrame();
-  const std::int64_t index = std::int64_t{frame.stackBase} + i;
-  if (index < 0 || index >= static_cast<std::int64_t>(frame.valueStack.size())) return nullptr;
-  return &ScriptEntryValue(frame, frame.valueStack[static_cast<std::size_t>(index)]);
-}
-
-// Argument i as text, read in place when it is one (a long text is not
-// copied); any other value is converted into converted. The view lasts while
-// the call runs no script.
+// Argument i as text, read where it lives when it is one (a long text is not
+// copied); any other value is converted into converted, a missing argument is
+// "". The view lasts while the call runs no script.
 std::u16string_view ArgumentTextView(const InternalCall& call, std::int32_t i, std::u16string& converted) {
-  const Variant* value = ArgumentInPlace(call, i);
-  if (value != nullptr && value->IsText()) return value->AsText();
-  converted = call.ArgumentText(i);
+  if (i < 0 || i > call.argumentUpper) return {};
+  const Variant& value = ScriptArgumentInPlace(i);
+  if (value.IsText()) return value.AsText();
+  converted = VarToText(value);
   return converted;
 }
 

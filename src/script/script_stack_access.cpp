@@ -101,7 +101,9 @@ const Variant& ScriptEntryValue(const CallFrame& frame, const ScriptValue& entry
   }
 }
 
-Variant ScriptGetArgument(std::int32_t offset) { return ScriptEntryValue(TopFrame(), EntryAt(offset)); }
+const Variant& ScriptArgumentInPlace(std::int32_t offset) { return ScriptEntryValue(TopFrame(), EntryAt(offset)); }
+
+Variant ScriptGetArgument(std::int32_t offset) { return ScriptArgumentInPlace(offset); }
 
 std::int32_t ScriptGetArgumentKind(std::int32_t offset) { return EntryAt(offset).kind; }
 

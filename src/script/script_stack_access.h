@@ -21,6 +21,9 @@ namespace kiv {
 const Variant& ScriptEntryValue(const CallFrame& frame, const ScriptValue& entry);
 
 Variant ScriptGetArgument(std::int32_t offset);
+// The argument where it lives (its stack entry, or the variable it names);
+// valid while the stack and the variables are left as they are.
+const Variant& ScriptArgumentInPlace(std::int32_t offset);
 std::int32_t ScriptGetArgumentKind(std::int32_t offset);
 // The entry's map index; 0 for a variable reference.
 std::int32_t ScriptGetArgumentMapIndex(std::int32_t offset);
