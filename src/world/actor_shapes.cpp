@@ -19,20 +19,22 @@ constexpr std::int32_t kClimbHeight = 48;
 constexpr std::int32_t kClimbReach = 32;
 
 // A box's sides can lie at the far ends of the Long range (a character
-// placed at a huge coordinate): extents and moves are taken in 64 bits and
-// held within the range.
-std::int32_t HeldLong(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+// placed at a huge coordinate): extents and moves are held within the range.
+std::int32_t Extent(std::int32_t from, std::int32_t to) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(to) - from,
+                                                            std::numeric_limits<std::int32_t>::min(),
                                                             std::numeric_limits<std::int32_t>::max()));
 }
-std::int32_t Extent(std::int32_t from, std::int32_t to) { return HeldLong(static_cast<std::int64_t>(to) - from); }
 
 void MoveFirstBox(CollisionShape& shape, std::int32_t dx, std::int32_t dy, std::int32_t dz) {
   if (shape.rectangles.empty()) return;
   CollisionBox& b = shape.rectangles.front();
-  for (std::int32_t* side : {&b.left, &b.right}) *side = HeldLong(static_cast<std::int64_t>(*side) + dx);
-  for (std::int32_t* side : {&b.top, &b.bottom}) *side = HeldLong(static_cast<std::int64_t>(*side) + dy);
-  for (std::int32_t* side : {&b.front, &b.back}) *side = HeldLong(static_cast<std::int64_t>(*side) + dz);
+  b.left = SaturatingAdd(b.left, dx);
+  b.right = SaturatingAdd(b.right, dx);
+  b.top = SaturatingAdd(b.top, dy);
+  b.bottom = SaturatingAdd(b.bottom, dy);
+  b.front = SaturatingAdd(b.front, dz);
+  b.back = SaturatingAdd(b.back, dz);
 }
 }  // namespace
 
