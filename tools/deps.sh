@@ -11,4 +11,4 @@ $SUDO apt-get install -y -qq --no-install-recommends cmake g++ make pkg-config \
   libsdl2-dev libglm-dev libepoxy-dev libstb-dev libimgui-dev \
   libopenmpt-dev libfluidsynth-dev timgm6mb-soundfont libespeak-ng-dev \
   libavcodec-dev libavformat-dev libswresample-dev \
-  nlohmann-json3-dev libfmt-dev libassimp-dev lua5.4 fonts-dejavu-core >/dev/null
+  nlohmann-json3-dev libfmt-dev libassimp-dev libicu-dev lua5.4 fonts-dejavu-core >/dev/null

@@ -14,7 +14,7 @@
 #include "core/hooks.h"
 #include "core/text_encoding.h"
 #include "core/zlib_file.h"
-#include "platform/os/ansi_case.h"
+#include "platform/os/letter_case.h"
 #include "platform/os/file_ops.h"
 
 namespace kiv {
@@ -34,7 +34,7 @@ constexpr const char* kBoxCaption = "RunTimeKiv";
 constexpr const char* kTempFileName = "TEMP.DAT";
 constexpr std::int32_t kStoredSize = -1;
 
-std::uint8_t Fold(char c) { return os::AnsiFoldLower(c); }
+std::uint8_t Fold(char c) { return os::AnsiFoldCase(c); }
 
 [[noreturn]] void Truncated() { RaiseError(kErrData, "The package file ends too early."); }
 

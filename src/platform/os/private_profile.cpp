@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/os/ansi_case.h"
+#include "platform/os/letter_case.h"
 #include "platform/os/file_ops.h"
 
 namespace kiv::os {
