@@ -33,8 +33,10 @@ const UnitTable& Units() {
 std::array<std::uint8_t, 256> MakeAnsiTable() {
   std::array<std::uint8_t, 256> table{};
   for (int b = 0; b < 256; ++b) table[b] = static_cast<std::uint8_t>(b);
+  const UnitTable& folds = Units();
   UErrorCode status = U_ZERO_ERROR;
-  UConverter* converter = ucnv_open("windows-1252", &status);
+  const std::unique_ptr<UConverter, void (*)(UConverter*)> owned(ucnv_open("windows-1252", &status), ucnv_close);
+  UConverter* converter = owned.get();
   if (U_FAILURE(status) || converter == nullptr) return table;
   for (int b = 0; b < 256; ++b) {
     const char in = static_cast<char>(b);
@@ -42,7 +44,7 @@ std::array<std::uint8_t, 256> MakeAnsiTable() {
     status = U_ZERO_ERROR;
     const int32_t units = ucnv_toUChars(converter, unit, 2, &in, 1, &status);
     if (U_FAILURE(status) || units != 1) continue;
-    const UChar folded = FoldCaseUnit(unit[0]);
+    const UChar folded = folds[unit[0]];
     if (folded == unit[0]) continue;
     char out[4]{};
     status = U_ZERO_ERROR;
@@ -50,7 +52,6 @@ std::array<std::uint8_t, 256> MakeAnsiTable() {
     const int32_t bytes = ucnv_fromUChars(converter, out, sizeof out, &folded, 1, &status);
     if (U_SUCCESS(status) && bytes == 1) table[b] = static_cast<std::uint8_t>(out[0]);
   }
-  ucnv_close(converter);
   return table;
 }
 
@@ -58,6 +59,11 @@ const std::array<std::uint8_t, 256>& AnsiTable() {
   static const std::array<std::uint8_t, 256> table = MakeAnsiTable();
   return table;
 }
+
+// Both tables are built while the program starts, so that a first use under
+// memory pressure (or with allocations failing on purpose) never meets an
+// allocation; a use from another start-up initialiser builds them earlier.
+[[maybe_unused]] const bool tablesBuilt = (Units(), AnsiTable(), true);
 
 }  // namespace
 
