@@ -1,5 +1,10 @@
-// Loading a package of about 50 MB of compressed entries, against plain zlib
-// uncompress of the same entries already in memory. Prints the ratio of the two.
+// Loading a package of about 50 MB of compressed entries (read from the file,
+// every entry inflated into a table of its own bytes), against plain zlib
+// uncompress of the same streams already in memory on one thread: once into
+// buffers allocated and faulted in before the timing, which no load can match,
+// and once into fresh buffers allocated in the timing, as a load must. Prints
+// the load's ratio to each. The load uses the cores it may run on (taskset
+// limits them).
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
 #include <unistd.h>
@@ -11,6 +16,7 @@
 #include <future>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -147,8 +153,33 @@ void BM_PlainUncompress(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(fixture.unpackedTotal) * state.iterations());
 }
 
+// zlib alone, one entry after another into fresh buffers: allocated (not
+// filled) in the timing, released outside it.
+void BM_PlainUncompressFresh(benchmark::State& state) {
+  const Fixture& fixture = TheFixture();
+  std::vector<std::unique_ptr<std::uint8_t[]>> outputs(fixture.entries.size());
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < fixture.entries.size(); ++i) {
+      const PackedEntry& entry = fixture.entries[i];
+      outputs[i].reset(new std::uint8_t[static_cast<std::size_t>(entry.unpackedSize)]);
+      uLongf size = static_cast<uLongf>(entry.unpackedSize);
+      if (uncompress(outputs[i].get(), &size, entry.stream.data(), static_cast<uLong>(entry.stream.size())) !=
+          Z_OK) {
+        state.SkipWithError("uncompress failed");
+        break;
+      }
+    }
+    benchmark::ClobberMemory();
+    state.PauseTiming();
+    for (auto& output : outputs) output.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(fixture.unpackedTotal) * state.iterations());
+}
+
 BENCHMARK(BM_PackageLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_PlainUncompress)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_PlainUncompressFresh)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // Keeps the fastest real time of each benchmark to print their ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -184,7 +215,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double load = reporter.Fastest("BM_PackageLoad");
   const double plain = reporter.Fastest("BM_PlainUncompress");
+  const double fresh = reporter.Fastest("BM_PlainUncompressFresh");
   if (load > 0 && plain > 0) fmt::print("PackageLoad / plain uncompress: {:.3f}\n", load / plain);
+  if (load > 0 && fresh > 0) fmt::print("PackageLoad / plain uncompress into fresh buffers: {:.3f}\n", load / fresh);
   benchmark::Shutdown();
   std::error_code ignored;
   std::filesystem::remove_all(fixture.folder, ignored);

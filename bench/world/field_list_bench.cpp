@@ -1,15 +1,21 @@
-// An interface of 1,000 or 8,000 fields with 500 waiting scripts and 500
-// timed changes on it, whose list field (with two child fields) respawns 100
-// items: the old items are retired into spares and 100 new copies of the
-// field and of each child are inserted. Each iteration builds a fresh
-// interface and respawns the list once (not timed: the field storage grows
-// there as in a game whose list has respawned before), then times one
-// respawn: as the game spawns list items,
-// every copy block inserted at once with one reference shift per block
-// (SpawnListItems), and as the baseline, one field at a time with a reference
-// shift per field (InsertField, 300 insertions).
+// The respawn of a list field's items in an interface of many fields, with
+// 500 waiting scripts and 500 timed changes on it: the list field (with two
+// child fields) retires its old items into dormant spares and spawns 100 new
+// copies of itself and of each child. Every timed figure is a whole respawn,
+// retirement and insertion, in one of three ways:
+//   2  as the game does: UnspawnChildFields, then SpawnListItems;
+//   1  each old field retired on its own (DetachField with a reference pass
+//      and a child search over the whole list per field), then SpawnListItems;
+//   0  each field retired on its own, then one insertion with its reference
+//      shift per field (InsertField, 300 insertions).
+// BM_ListFieldRespawn builds a fresh interface of 1,000 or 8,000 fields and
+// respawns once untimed (the storage grows there as in a game whose list has
+// respawned before), then times one respawn. BM_ListFieldRespawnsInARow times
+// 40 respawns in a row from an interface of 1,000 fields: the spares stay, so
+// the interface grows by 300 fields a respawn to 13,300.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -17,11 +23,13 @@
 #include "script/timed_changes.h"
 #include "script/waits.h"
 #include "world/field_lists.h"
+#include "world/object_resets.h"
 
 namespace {
 
 constexpr std::int32_t kListField = 10;
 constexpr int kItems = 100;
+constexpr int kRespawnsInARow = 40;
 
 std::int32_t BuildInterface(std::int32_t fields) {
   kiv::gameData.Reset();
@@ -58,36 +66,101 @@ std::int32_t BuildInterface(std::int32_t fields) {
   return ui;
 }
 
-// Arguments: the interface's fields; 1 block insertion, 0 one field at a time.
+const std::vector<kiv::ListItemPlace>& Items() {
+  static const std::vector<kiv::ListItemPlace> items = [] {
+    std::vector<kiv::ListItemPlace> places;
+    for (int item = 0; item < kItems; ++item) places.push_back(kiv::ListItemPlace{u"item", 0, item * 20});
+    return places;
+  }();
+  return items;
+}
+
+// Each field that the list spawned retired on its own, in index order.
+void RetireFieldByField(std::int32_t ui, std::int32_t list) {
+  for (std::size_t i = 0; i < kiv::gameData.maps[ui].fields.size(); ++i) {
+    if (kiv::gameData.maps[ui].fields[i].spawner != list) continue;
+    const auto index = static_cast<std::int32_t>(i);
+    kiv::DetachField(ui, index);
+    kiv::gameData.maps[ui].fields[i].removeMark = index;
+    kiv::ResetFieldState(ui, index);
+  }
+}
+
+// One whole respawn in the given way; returns the list field's index after it.
+std::int32_t Respawn(std::int32_t ui, std::int32_t list, int way) {
+  if (way == 2) {
+    kiv::UnspawnChildFields(ui, list);
+    return kiv::SpawnListItems(ui, list, Items());
+  }
+  RetireFieldByField(ui, list);
+  if (way == 1) return kiv::SpawnListItems(ui, list, Items());
+  for (int item = kItems - 1; item >= 0; --item)
+    list = kiv::InsertField(ui, ui, list, true, u"item", 0, item * 20);
+  return list;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Arguments: the interface's fields; the way (2 as the game, 1, 0). The
+// counters retire_ms and insert_ms split the game's way into its halves.
 void BM_ListFieldRespawn(benchmark::State& state) {
   const auto fields = static_cast<std::int32_t>(state.range(0));
-  const bool block = state.range(1) != 0;
-  std::vector<kiv::ListItemPlace> items;
-  for (int item = 0; item < kItems; ++item) items.push_back(kiv::ListItemPlace{u"item", 0, item * 20});
+  const auto way = static_cast<int>(state.range(1));
+  double retire = 0, insert = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const std::int32_t ui = BuildInterface(fields);
-    kiv::UnspawnChildFields(ui, kListField);
-    std::int32_t list = kiv::SpawnListItems(ui, kListField, items);
-    kiv::UnspawnChildFields(ui, list);
+    std::int32_t list = Respawn(ui, kListField, 2);
     state.ResumeTiming();
-    if (block) {
-      list = kiv::SpawnListItems(ui, list, items);
+    if (way == 2) {
+      const auto start = std::chrono::steady_clock::now();
+      kiv::UnspawnChildFields(ui, list);
+      retire += SecondsSince(start);
+      const auto middle = std::chrono::steady_clock::now();
+      list = kiv::SpawnListItems(ui, list, Items());
+      insert += SecondsSince(middle);
     } else {
-      for (int item = kItems - 1; item >= 0; --item)
-        list = kiv::InsertField(ui, ui, list, true, u"item", 0, item * 20);
+      list = Respawn(ui, list, way);
     }
     benchmark::DoNotOptimize(list);
   }
   state.counters["fields"] = fields;
   state.counters["items_per_respawn"] = kItems;
+  if (way == 2) {
+    state.counters["retire_ms"] = retire * 1000.0 / static_cast<double>(state.iterations());
+    state.counters["insert_ms"] = insert * 1000.0 / static_cast<double>(state.iterations());
+  }
 }
 BENCHMARK(BM_ListFieldRespawn)
+    ->Args({1000, 2})
     ->Args({1000, 1})
     ->Args({1000, 0})
+    ->Args({8000, 2})
     ->Args({8000, 1})
     ->Args({8000, 0})
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
+
+// Argument: the way. Reports the time of all 40 respawns; "per_respawn_ms" is their mean.
+void BM_ListFieldRespawnsInARow(benchmark::State& state) {
+  const auto way = static_cast<int>(state.range(0));
+  double seconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::int32_t ui = BuildInterface(1000);
+    std::int32_t list = kListField;
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    for (int respawn = 0; respawn < kRespawnsInARow; ++respawn) list = Respawn(ui, list, way);
+    seconds += SecondsSince(start);
+    benchmark::DoNotOptimize(list);
+    state.counters["fields_at_end"] = static_cast<double>(kiv::gameData.maps[ui].fields.size());
+  }
+  state.counters["per_respawn_ms"] =
+      seconds * 1000.0 / (static_cast<double>(state.iterations()) * kRespawnsInARow);
+}
+BENCHMARK(BM_ListFieldRespawnsInARow)->Arg(2)->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

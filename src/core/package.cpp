@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <string_view>
 
 #include "core/error.h"
 #include "core/folders.h"
 #include "core/hooks.h"
+#include "core/task_pool.h"
 #include "core/text_encoding.h"
 #include "core/zlib_file.h"
 #include "platform/os/letter_case.h"
@@ -86,30 +88,63 @@ std::string ReadEntryName(PackageReader& reader, bool oldLayout, int oldNameLeng
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
-void ReadEntryData(PackageReader& reader, PackageEntry& entry) {
+// Where an entry's bytes come from: its data in the package, stored as is
+// (unpacked = -1) or a zlib stream of `unpacked` bytes.
+struct EntryData {
+  std::size_t entry = 0;
+  const std::uint8_t* data = nullptr;
+  std::int32_t stored = 0;
+  std::int32_t unpacked = 0;
+};
+
+// Reads the entry's two sizes and takes its data; false for an empty entry.
+bool ReadEntrySizes(PackageReader& reader, PackageEntry& entry, EntryData& source) {
   const std::int32_t unpacked = reader.ReadInt32();
   const std::int32_t stored = reader.ReadInt32();
   entry.position = static_cast<std::int32_t>(reader.Offset());
   // A size of 0 on either side is an empty entry with no data behind it.
-  if (unpacked == 0 || stored == 0) return;
+  if (unpacked == 0 || stored == 0) return false;
   if (stored < 0 || unpacked < kStoredSize) {
     RaiseError(kErrData, "Invalid size of package entry " + Quoted(entry.name) + ".");
   }
   if (static_cast<std::size_t>(stored) > reader.Left()) {
     RaiseError(kErrData, "Package entry " + Quoted(entry.name) + " runs past the end of the file.");
   }
-  const std::uint8_t* data = reader.Take(static_cast<std::size_t>(stored));
+  source.data = reader.Take(static_cast<std::size_t>(stored));
+  source.stored = stored;
+  source.unpacked = unpacked;
   entry.storedSize = stored;
   entry.compressed = unpacked != kStoredSize;
-  if (unpacked == kStoredSize) {
-    entry.bytes.assign(data, data + stored);
+  return true;
+}
+
+void FillEntry(const EntryData& source, PackageEntry& entry) {
+  if (source.unpacked == kStoredSize) {
+    entry.bytes.assign(source.data, source.data + source.stored);
     return;
   }
   try {
-    ZlibUncompress(data, static_cast<std::size_t>(stored), entry.bytes, unpacked);
+    ZlibUncompress(source.data, static_cast<std::size_t>(source.stored), entry.bytes, source.unpacked);
   } catch (const KivError& error) {
     RaiseError(error.Number(), "Package entry " + Quoted(entry.name) + " is damaged: " + error.what());
   }
+}
+
+// Below this many bytes to fill per thread, another thread costs more than it saves.
+constexpr std::uint64_t kFillBytesPerThread = 256u << 10;
+
+// Fills the entries from their data on a few threads: the entries are
+// independent, and an error is the one of the first failing entry in file order.
+void FillEntries(const std::vector<EntryData>& sources, std::vector<PackageEntry>& entries) {
+  std::uint64_t bytes = 0;
+  for (const EntryData& source : sources)
+    bytes += static_cast<std::uint64_t>(source.unpacked == kStoredSize ? source.stored : source.unpacked);
+  const std::size_t threads =
+      static_cast<std::size_t>(std::min<std::uint64_t>(UsableCores(), bytes / kFillBytesPerThread + 1));
+  RunIndependentTasks(sources.size(), threads, [&](std::size_t k) {
+    const EntryData& source = sources[k];
+    FillEntry(source, entries[source.entry]);
+  });
 }
 
 // The package file mapped into memory for one pass over it.
@@ -235,10 +270,24 @@ std::vector<PackageEntry> PackageParse(const std::uint8_t* data, std::size_t siz
     RaiseError(kErrData, "Invalid package entry count.");
   }
   std::vector<PackageEntry> entries(static_cast<std::size_t>(count));
-  for (PackageEntry& entry : entries) {
-    entry.name = ReadEntryName(reader, oldLayout, oldNameLength);
-    ReadEntryData(reader, entry);
+  // The table is read first and the entries filled afterwards, all at once.
+  // An entry that a read error stops short of would never have been filled,
+  // and a damaged entry before it is the error to report.
+  std::vector<EntryData> sources;
+  std::exception_ptr tableError;
+  try {
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+      PackageEntry& entry = entries[k];
+      entry.name = ReadEntryName(reader, oldLayout, oldNameLength);
+      EntryData source;
+      source.entry = k;
+      if (ReadEntrySizes(reader, entry, source)) sources.push_back(source);
+    }
+  } catch (...) {
+    tableError = std::current_exception();
   }
+  FillEntries(sources, entries);
+  if (tableError) std::rethrow_exception(tableError);
   return entries;
 }
 

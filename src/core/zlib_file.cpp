@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <memory>
 
 #include "core/error.h"
 #include "core/log.h"
@@ -22,6 +23,9 @@ constexpr std::uint64_t kMaxInflateRatio = 1032;
 constexpr std::size_t kOutputBlock = 1 << 18;
 // zlib counts input in uInt; larger inputs are given in slices.
 constexpr std::size_t kMaxInputSlice = 1u << 30;
+// The buffer that inflated bytes pass through: small enough to stay in the
+// cache and to come from the heap without a mapping of its own.
+constexpr std::size_t kInflateSlice = 64u << 10;
 
 const char* const kDeflateError = "ZLib deflate error.";
 const char* const kUncompressError = "ZLib uncompress error.";
@@ -150,15 +154,42 @@ void ZlibUncompress(const std::uint8_t* source, std::size_t sourceSize, ByteList
       static_cast<std::uint64_t>(length) > static_cast<std::uint64_t>(sourceSize) * kMaxInflateRatio) {
     RaiseError(kErrData, kUncompressError);
   }
-  destination.resize(static_cast<std::size_t>(length));
-  uLongf produced = static_cast<uLongf>(length);
-  uLong consumed = static_cast<uLong>(sourceSize);
-  const int result = uncompress2(destination.data(), &produced, source, &consumed);
-  // A stream that ends early still returns Z_OK, so the produced length is checked too.
-  if (result != Z_OK || produced != static_cast<uLongf>(length)) {
+  // The output is inflated in slices through a small buffer and appended to
+  // room reserved beforehand, so that the destination is never filled with
+  // zeros first; it holds exactly the bytes the stream gave.
+  ByteList inflated;
+  inflated.reserve(static_cast<std::size_t>(length));
+  const std::size_t sliceSize = std::clamp<std::size_t>(static_cast<std::size_t>(length), 1, kInflateSlice);
+  const std::unique_ptr<std::uint8_t[]> slice(new std::uint8_t[sliceSize]);
+  z_stream stream{};
+  int result = inflateInit(&stream);
+  if (result == Z_OK) {
+    std::size_t inputLeft = sourceSize;
+    std::size_t outputLeft = static_cast<std::size_t>(length);
+    stream.next_in = const_cast<Bytef*>(source);
+    do {
+      if (stream.avail_in == 0) {
+        stream.avail_in = static_cast<uInt>(std::min(inputLeft, kMaxInputSlice));
+        inputLeft -= stream.avail_in;
+      }
+      // No room once the length is reached: a stream that would give more
+      // stops there without progress (Z_BUF_ERROR).
+      const std::size_t room = std::min(outputLeft, sliceSize);
+      stream.next_out = slice.get();
+      stream.avail_out = static_cast<uInt>(room);
+      result = inflate(&stream, Z_NO_FLUSH);
+      const std::size_t produced = room - stream.avail_out;
+      inflated.insert(inflated.end(), slice.get(), slice.get() + produced);
+      outputLeft -= produced;
+    } while (result == Z_OK);
+    inflateEnd(&stream);
+  }
+  // A stream that ends early still ends cleanly, so the produced length is checked too.
+  if (result != Z_STREAM_END || inflated.size() != static_cast<std::size_t>(length)) {
     destination.clear();
     RaiseError(kErrData, kUncompressError);
   }
+  destination = std::move(inflated);
 }
 
 void ZlibUncompress(ByteList& source, ByteList& destination, std::int32_t length) {

@@ -82,13 +82,27 @@ void SetFieldStateDefaults(Field& field) {
   }
 }
 
-void ApplyFieldState(Map& map, std::int32_t f) {
+namespace {
+
+// Every field of the list, as candidate children of any field.
+struct AllFields {
+  std::size_t count;
+  std::size_t size() const { return count; }
+  std::int32_t operator[](std::size_t k) const { return static_cast<std::int32_t>(k); }
+};
+
+// ApplyFieldState over the candidates that candidatesOf(field) gives for each
+// field, in ascending order; a candidate counts when its parent is the field.
+template <typename CandidatesOf>
+void ApplyFieldStateOver(Map& map, std::int32_t f, CandidatesOf candidatesOf) {
   if (f < 0 || f >= static_cast<std::int32_t>(map.fields.size())) return;
   // Depth-first over the tree of child fields, with an explicit stack so that
   // a long chain of fields cannot exhaust the call stack. A child is visited
   // only when its state differs, so a cycle of parents ends.
+  using Candidates = decltype(candidatesOf(f));
   struct Frame {
     std::int32_t field;
+    Candidates candidates;
     std::size_t next;
   };
   std::vector<Frame> stack;
@@ -96,15 +110,15 @@ void ApplyFieldState(Map& map, std::int32_t f) {
     Field& field = map.fields[static_cast<std::size_t>(index)];
     CopyStateToLive(field);
     field.appliedSelectable = field.selectable;
-    stack.push_back({index, 0});
+    stack.push_back({index, candidatesOf(index), 0});
   };
   enter(f);
   while (!stack.empty()) {
     Frame& frame = stack.back();
     const Field& parent = map.fields[static_cast<std::size_t>(frame.field)];
     bool descended = false;
-    while (frame.next < map.fields.size()) {
-      const std::size_t g = frame.next++;
+    while (frame.next < frame.candidates.size()) {
+      const auto g = static_cast<std::size_t>(frame.candidates[frame.next++]);
       Field& child = map.fields[g];
       if (child.parent != frame.field || child.state == parent.state) continue;
       child.state = parent.state;
@@ -121,6 +135,17 @@ void ApplyFieldState(Map& map, std::int32_t f) {
           map.fields[static_cast<std::size_t>(stack.back().field)].selectable;
     }
   }
+}
+
+}  // namespace
+
+void ApplyFieldState(Map& map, std::int32_t f) {
+  const AllFields all{map.fields.size()};
+  ApplyFieldStateOver(map, f, [all](std::int32_t) { return all; });
+}
+
+void ApplyFieldState(Map& map, std::int32_t f, const FieldChildIndex& children) {
+  ApplyFieldStateOver(map, f, [&children](std::int32_t field) { return children.Candidates(field); });
 }
 
 void ApplyFieldStateToFamily(Map& map, std::int32_t f, const std::vector<std::int32_t>& children) {

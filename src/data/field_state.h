@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/field_children.h"
 #include "data/map_record.h"
 
 namespace kiv {
@@ -17,6 +18,9 @@ void SetFieldStateDefaults(Field& field);
 // Copies field f's current state into its live values (unless its style is 5)
 // and passes its state on to the child fields whose state differs.
 void ApplyFieldState(Map& map, std::int32_t f);
+// The same with the children looked up in an index of the map's fields, which
+// must still hold every parent link (see FieldChildIndex).
+void ApplyFieldState(Map& map, std::int32_t f, const FieldChildIndex& children);
 // The same for a field whose only children are those listed (ascending) and
 // which have no children themselves, as a freshly spawned list item: it reads
 // no other field, so it costs nothing for the size of the interface.

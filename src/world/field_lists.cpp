@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "data/field_children.h"
 #include "data/field_state.h"
 #include "data/game_data.h"
 #include "data/script_record.h"
@@ -220,13 +221,21 @@ std::int32_t SpawnListItems(std::int32_t map, std::int32_t field, const std::vec
 
 void UnspawnChildFields(std::int32_t map, std::int32_t field) {
   if (map < -1 || map > gameData.maps.LastIndex() || field < 0) return;
-  for (std::size_t i = 0; i < gameData.maps[map].fields.size(); ++i) {
-    if (gameData.maps[map].fields[i].spawner != field) continue;
-    const auto index = static_cast<std::int32_t>(i);
-    DetachField(map, index);
-    SpareTag(gameData.maps[map].fields[i]) = index;
+  std::vector<Field>& fields = gameData.maps[map].fields;
+  // Retiring a field changes no spawner but its own, so the fields to retire
+  // are known before the first one goes.
+  std::vector<std::int32_t> retired;
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    if (fields[i].spawner == field) retired.push_back(static_cast<std::int32_t>(i));
+  if (retired.empty()) return;
+  // Retiring only clears parent links, which the index allows.
+  const FieldChildIndex children(fields);
+  for (const std::int32_t index : retired) {
+    DetachFieldLeavingRefs(map, index, children);
+    SpareTag(fields[static_cast<std::size_t>(index)]) = index;
     ResetFieldState(map, index);
   }
+  ClearFieldRefs(map, retired);
 }
 
 void SetFieldSelectable(std::int32_t map, std::int32_t field, std::uint8_t value) {

@@ -34,14 +34,21 @@ void ResetFieldState(std::int32_t map, std::int32_t field) {
   f.spawner = -1;
 }
 
+namespace {
+
+void ClearSelectionOf(Map& m, std::int32_t field) {
+  if (m.SelectedField() != field) return;
+  m.SelectedField() = -1;
+  const std::int32_t cursor = m.CursorField();
+  if (cursor >= 0 && static_cast<std::size_t>(cursor) < m.fields.size())
+    m.fields[static_cast<std::size_t>(cursor)].selectable = 1;
+}
+
+}  // namespace
+
 void DetachField(std::int32_t map, std::int32_t field) {
   Map& m = gameData.maps[map];
-  if (m.SelectedField() == field) {
-    m.SelectedField() = -1;
-    const std::int32_t cursor = m.CursorField();
-    if (cursor >= 0 && static_cast<std::size_t>(cursor) < m.fields.size())
-      m.fields[static_cast<std::size_t>(cursor)].selectable = 1;
-  }
+  ClearSelectionOf(m, field);
   for (std::size_t i = 0; i < gameData.maps[map].fields.size(); ++i) {
     if (static_cast<std::int32_t>(i) == field) continue;
     Field& child = gameData.maps[map].fields[i];
@@ -50,6 +57,18 @@ void DetachField(std::int32_t map, std::int32_t field) {
     ApplyFieldState(gameData.maps[map], static_cast<std::int32_t>(i));
   }
   ShiftFieldRefs(map, field, -1, false);
+}
+
+void DetachFieldLeavingRefs(std::int32_t map, std::int32_t field, const FieldChildIndex& children) {
+  Map& m = gameData.maps[map];
+  ClearSelectionOf(m, field);
+  for (const std::int32_t i : children.Candidates(field)) {
+    if (i == field) continue;
+    Field& child = m.fields[static_cast<std::size_t>(i)];
+    if (child.parent != field) continue;
+    child.parent = -1;
+    ApplyFieldState(m, i, children);
+  }
 }
 
 float ActorHeading(std::int32_t map, std::int32_t actor) {

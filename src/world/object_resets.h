@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/geometry.h"
+#include "data/field_children.h"
 
 namespace kiv {
 
@@ -16,6 +17,10 @@ void ResetFieldState(std::int32_t map, std::int32_t field);
 // Clears the map's selection of the field, frees its children and fixes the
 // stored field references.
 void DetachField(std::int32_t map, std::int32_t field);
+// DetachField for one of several fields detached together: the children are
+// found through the index, and the caller clears the stored references to all
+// of them at once afterwards (ClearFieldRefs).
+void DetachFieldLeavingRefs(std::int32_t map, std::int32_t field, const FieldChildIndex& children);
 // The direction of the character's motion, or its stored heading at rest.
 float ActorHeading(std::int32_t map, std::int32_t actor);
 

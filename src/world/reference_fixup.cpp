@@ -1,5 +1,6 @@
 #include "world/reference_fixup.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/number_text.h"
@@ -240,6 +241,27 @@ void ShiftFieldRefs(std::int32_t m, std::int32_t p, std::int32_t d, bool s) {
     });
   }
   ShiftHover(kOwnerField, m, p, d, s);
+}
+
+void ClearFieldRefs(std::int32_t m, const std::vector<std::int32_t>& positions) {
+  if (!ValidMap(m) || positions.empty()) return;
+  // The references that ShiftFieldRefs visits without `shift`; each one
+  // naming any of the positions becomes -1.
+  const auto clear = [&](std::int32_t& ref) {
+    if (ref >= 0 && std::binary_search(positions.begin(), positions.end(), ref)) ref = -1;
+  };
+  for (std::size_t k = waitingScripts.size(); k-- > 0;) {
+    WaitingScript& wait = waitingScripts[k];
+    if (wait.map == m) {
+      clear(wait.fieldText);
+      clear(wait.fieldTarget);
+    }
+    for (CallFrame& frame : wait.frames)
+      if (frame.ownerMap == m) clear(frame.thisField);
+  }
+  PlayerInputState& pointer = playerInputStates[0];
+  if (pointer.targetKind == kOwnerField && pointer.targetMap == m) clear(pointer.targetIndex);
+  if (pointer.pressKind == kOwnerField && pointer.pressMap == m) clear(pointer.pressIndex);
 }
 
 }  // namespace kiv

@@ -6,6 +6,7 @@
 // insertion or a compaction); without it the element only leaves play in its
 // slot, and only references to it are cleared.
 #include <cstdint>
+#include <vector>
 
 #include "core/variant.h"
 #include "script/script_value.h"
@@ -32,5 +33,8 @@ void ShiftFieldValueRef(ScriptValue& value, std::int32_t map, std::int32_t posit
 void ShiftCharacterRefs(std::int32_t map, std::int32_t position, std::int32_t delta, bool shift);
 void ShiftZoneRefs(std::int32_t map, std::int32_t position, std::int32_t delta, bool shift);
 void ShiftFieldRefs(std::int32_t map, std::int32_t position, std::int32_t delta, bool shift);
+// ShiftFieldRefs(map, p, -1, false) for every p of the ascending list at once:
+// fields that leave play in their slots together.
+void ClearFieldRefs(std::int32_t map, const std::vector<std::int32_t>& positions);
 
 }  // namespace kiv

@@ -22,6 +22,7 @@ using test::BytesOf;
 using test::PackageLayout;
 using test::PackageWriter;
 using test::TempDir;
+using PackageFixtureEntryRef = test::PackageFixtureEntry&;
 
 ByteList Filler(std::size_t size, std::uint32_t seed) {
   ByteList bytes(size);
@@ -336,6 +337,70 @@ TEST_F(PackageTest, RefusesDamagedPackages) {
       EXPECT_EQ(boxes_[0].first, "RunTimeKiv");
       EXPECT_EQ(boxes_[0].second, std::string("Internal error: -1\r\n") + c.message);
     }
+  }
+}
+
+// A package large enough to be inflated on several threads: every entry gets
+// its own bytes in file order.
+TEST_F(PackageTest, LargePackageGivesEveryEntryItsBytes) {
+  PackageWriter writer;
+  for (int i = 0; i < 40; ++i) {
+    if (i % 7 == 3) writer.AddStored(std::to_string(i) + ".kso", Filler(20000 + 1000 * i, i));
+    else if (i % 11 == 5) writer.AddEmpty(std::to_string(i) + ".txt");
+    else writer.AddCompressed(std::to_string(i) + ".kmp", Filler(150000 + 4099 * i, i));
+  }
+  ASSERT_EQ(Load(writer), 0) << (boxes_.empty() ? "" : boxes_.back().second);
+  ASSERT_EQ(package.packageEntries.size(), 40u);
+  for (std::size_t i = 0; i < 40; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(package.packageEntries[i].name, writer.Entries()[i].name);
+    EXPECT_EQ(package.packageEntries[i].bytes, writer.Entries()[i].bytes);
+  }
+}
+
+// With several faults in a large package, the one reported is the first in
+// file order, whether a damaged stream or a damaged table entry, as reading
+// the entries one after another meets it.
+TEST_F(PackageTest, ReportsTheFirstOfSeveralFaults) {
+  const auto damageStream = [](PackageFixtureEntryRef entry) {
+    ByteList bad = test::CompressLevel9(entry.bytes);
+    for (std::size_t i = 20; i < 60; ++i) bad[i] ^= 0x5A;
+    entry.data = bad;
+  };
+  const auto cutStream = [](PackageFixtureEntryRef entry) {
+    const ByteList packed = test::CompressLevel9(entry.bytes);
+    entry.data = ByteList(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(packed.size() / 2));
+  };
+  const auto badSize = [](PackageFixtureEntryRef entry) { entry.storedSize = -7; };
+  const auto longer = [](PackageFixtureEntryRef entry) {
+    entry.unpackedSize = static_cast<std::int32_t>(entry.bytes.size()) + 1;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, std::function<void(PackageFixtureEntryRef)>>> faults;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"damaged streams", {{30, damageStream}, {4, damageStream}, {17, cutStream}},
+       "Package entry \"4.kmp\" is damaged: ZLib uncompress error."},
+      {"a short stream before a damaged one", {{9, longer}, {10, damageStream}},
+       "Package entry \"9.kmp\" is damaged: ZLib uncompress error."},
+      {"a damaged stream before a bad size", {{25, badSize}, {12, cutStream}},
+       "Package entry \"12.kmp\" is damaged: ZLib uncompress error."},
+      {"a bad size before a damaged stream", {{6, badSize}, {12, cutStream}},
+       "Invalid size of package entry \"6.kmp\"."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(LoadNames({"a.kmp"}), 0);
+    PackageWriter writer;
+    for (int i = 0; i < 32; ++i) writer.AddCompressed(std::to_string(i) + ".kmp", Filler(120000 + 977 * i, i));
+    for (const auto& [entry, damage] : c.faults) damage(writer.Entries()[static_cast<std::size_t>(entry)]);
+    boxes_.clear();
+    EXPECT_EQ(Load(writer), -1);
+    EXPECT_TRUE(package.packageEntries.empty());
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].second, std::string("Internal error: -1\r\n") + c.message);
   }
 }
 

@@ -160,6 +160,47 @@ TEST(ZlibUncompress, RefusesStreamsThatDoNotGiveTheLength) {
   }
 }
 
+// Streams that pass through the inflate buffer many times over: the bytes
+// come out exactly, and a stream that gives fewer or more bytes than the
+// length is refused wherever it stops, never handed on with bytes missing.
+TEST(ZlibUncompress, LongStreamsGiveExactlyTheirBytes) {
+  const ByteList content = Noise(300000, 11);
+  const ByteList packed = test::CompressLevel9(content);
+  ByteList padded = packed;  // bytes after the end of the stream are not read
+  padded.insert(padded.end(), {1, 2, 3, 4});
+  ByteList destination;
+  ZlibUncompress(padded.data(), padded.size(), destination, 300000);
+  EXPECT_EQ(destination, content);
+
+  for (const std::size_t size : {std::size_t{65535}, std::size_t{65536}, std::size_t{65537}, std::size_t{131072}}) {
+    SCOPED_TRACE(size);
+    const ByteList part(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(size));
+    const ByteList stream = test::CompressLevel9(part);
+    const auto length = static_cast<std::int32_t>(size);
+    for (const std::int32_t asked : {length - 1, length + 1}) {
+      destination = BytesOf("stale");
+      EXPECT_EQ(ErrorNumberOf([&] { ZlibUncompress(stream.data(), stream.size(), destination, asked); }), -1)
+          << asked;
+      EXPECT_TRUE(destination.empty());
+    }
+    ZlibUncompress(stream.data(), stream.size(), destination, length);
+    EXPECT_EQ(destination, part);
+  }
+  // Cuts of the stream are refused; the destination is left as it was (a
+  // length the cut cannot reach) or emptied, never partly filled.
+  for (std::size_t cut = 0; cut < packed.size(); cut += packed.size() / 40 + 1) {
+    destination = BytesOf("stale");
+    EXPECT_EQ(ErrorNumberOf([&] { ZlibUncompress(packed.data(), cut, destination, 300000); }), -1) << cut;
+    EXPECT_TRUE(destination.empty() || destination == BytesOf("stale")) << cut;
+  }
+  // A length of 0 takes only a stream of nothing.
+  const ByteList one = test::CompressLevel9({7});
+  EXPECT_EQ(ErrorNumberOf([&] { ZlibUncompress(one.data(), one.size(), destination, 0); }), -1);
+  const ByteList none = test::CompressLevel9({});
+  ZlibUncompress(none.data(), none.size(), destination, 0);
+  EXPECT_TRUE(destination.empty());
+}
+
 TEST(ZlibFile, DamagedFileIsRefused) {
   TempDir dir;
   const std::string path = dir.File("SAVE3.kSV");

@@ -9,7 +9,10 @@
 
 #include "core/text_encoding.h"
 #include "data/script_record.h"
+#include "media/player_input_state.h"
 #include "script/timed_changes.h"
+#include "script/waits.h"
+#include "world/object_resets.h"
 #include "support/world_builder.h"
 
 namespace kiv {
@@ -282,6 +285,126 @@ TEST_F(FieldListsTest, ListItemsSpawnedAsBlocksMatchOneAtATime) {
   // 9 fields, 3 items of 1 field and 3 children each.
   EXPECT_EQ(blocks.names.size(), 9u + 3u * 4u);
   EXPECT_EQ(blocks.listField, 6);
+}
+
+// Retiring a list's copies together ends exactly as retiring them one by one
+// (each detached with its own search for children and its own reference
+// pass, tagged, then reset) would: interfaces with copies that are parents of
+// other copies, of fields the list did not spawn and of whole trees whose
+// states differ; the selected field and the cursor among the copies; waits,
+// frames and the pointer naming copies and other fields.
+TEST_F(FieldListsTest, RetiringTheCopiesTogetherMatchesOneAtATime) {
+  struct Outcome {
+    std::vector<std::string> names;
+    std::vector<std::int32_t> parents, spawners, states, applied, selectable, colours, marks, dormant;
+    std::int32_t selected = 0;
+    std::vector<std::int32_t> waitRefs;
+    std::int32_t target = 0, press = 0;
+    bool operator==(const Outcome&) const = default;
+  };
+  constexpr std::int32_t kFields = 60;
+  constexpr std::int32_t kList = 5;
+  std::uint32_t seed = 0;
+  const auto next = [&seed](std::uint32_t range) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<std::int32_t>((seed >> 8) % range);
+  };
+  const auto build = [&](std::uint32_t start) {
+    seed = start;
+    gameData.maps[0].fields.assign(kFields, Field());
+    for (std::int32_t k = 0; k < kFields; ++k) {
+      Field& f = F(k);
+      f.name = Utf8ToUtf16("f" + std::to_string(k));
+      // Copies of the list, fields under copies, free fields; some links
+      // point at the field itself or form cycles.
+      if (k != kList && next(3) == 0) f.spawner = kList;
+      f.parent = next(4) == 0 ? -1 : next(kFields);
+      f.state = static_cast<std::uint8_t>(next(4));
+      f.selectable = static_cast<std::uint8_t>(next(2));
+      f.style = static_cast<std::uint8_t>(next(4) == 0 ? 5 : 1);
+      for (std::size_t c = 0; c < kFieldStateCount; ++c) f.colorsA[c] = static_cast<std::uint32_t>(100 * k + c);
+    }
+    Map& m = gameData.maps[0];
+    m.SelectedField() = next(kFields);
+    m.CursorField() = next(3) == 0 ? -1 : next(kFields);
+    waitingScripts.clear();
+    for (int w = 0; w < 6; ++w) {
+      WaitingScript wait;
+      wait.map = next(3) == 0 ? 1 : 0;
+      wait.fieldText = next(kFields);
+      wait.fieldTarget = next(kFields);
+      CallFrame frame;
+      frame.ownerMap = next(3) == 0 ? 1 : 0;
+      frame.thisField = next(kFields);
+      wait.frames.push_back(frame);
+      waitingScripts.push_back(wait);
+    }
+    PlayerInputState& pointer = playerInputStates[0];
+    pointer.targetMap = pointer.pressMap = 0;
+    pointer.targetKind = pointer.pressKind = kOwnerField;
+    pointer.targetIndex = next(kFields);
+    pointer.pressIndex = next(kFields);
+  };
+  const auto outcome = [&] {
+    Outcome out;
+    for (std::int32_t k = 0; k < kFields; ++k) {
+      out.names.push_back(Name(k));
+      out.parents.push_back(F(k).parent);
+      out.spawners.push_back(F(k).spawner);
+      out.states.push_back(F(k).state);
+      out.applied.push_back(F(k).appliedSelectable);
+      out.selectable.push_back(F(k).selectable);
+      out.colours.push_back(static_cast<std::int32_t>(F(k).colorsA[0]));
+      out.marks.push_back(F(k).removeMark);
+      out.dormant.push_back(F(k).nonExistent);
+    }
+    out.selected = gameData.maps[0].SelectedField();
+    for (const WaitingScript& wait : waitingScripts) {
+      out.waitRefs.push_back(wait.fieldText);
+      out.waitRefs.push_back(wait.fieldTarget);
+      out.waitRefs.push_back(wait.frames[0].thisField);
+    }
+    out.target = playerInputStates[0].targetIndex;
+    out.press = playerInputStates[0].pressIndex;
+    return out;
+  };
+  gameData.maps.Append();  // map 1: references into it stay
+  int childrenRetired = 0, statesPassedOn = 0, refsCleared = 0;
+  for (std::uint32_t start = 1; start <= 40; ++start) {
+    SCOPED_TRACE(start);
+    build(start);
+    const Outcome before = outcome();
+    for (std::int32_t i = 0; i < kFields; ++i) {
+      if (F(i).spawner != kList) continue;
+      DetachField(0, i);
+      F(i).removeMark = i;
+      ResetFieldState(0, i);
+    }
+    const Outcome oneByOne = outcome();
+    build(start);
+    UnspawnChildFields(0, kList);
+    const Outcome together = outcome();
+    EXPECT_EQ(together.parents, oneByOne.parents);
+    EXPECT_EQ(together.states, oneByOne.states);
+    EXPECT_EQ(together.applied, oneByOne.applied);
+    EXPECT_EQ(together.selectable, oneByOne.selectable);
+    EXPECT_EQ(together.colours, oneByOne.colours);
+    EXPECT_EQ(together.waitRefs, oneByOne.waitRefs);
+    EXPECT_TRUE(together == oneByOne);
+    for (std::int32_t k = 0; k < kFields; ++k) {
+      const auto at = static_cast<std::size_t>(k);
+      if (before.spawners[at] != kList && before.parents[at] >= 0 && oneByOne.parents[at] < 0) ++childrenRetired;
+      if (before.states[at] != oneByOne.states[at] && before.spawners[at] != kList) ++statesPassedOn;
+    }
+    for (std::size_t r = 0; r < before.waitRefs.size(); ++r)
+      if (before.waitRefs[r] >= 0 && oneByOne.waitRefs[r] < 0) ++refsCleared;
+  }
+  // The interfaces met every case above.
+  EXPECT_GT(childrenRetired, 20);
+  EXPECT_GT(statesPassedOn, 20);
+  EXPECT_GT(refsCleared, 20);
+  waitingScripts.clear();
+  playerInputStates[0] = PlayerInputState();
 }
 
 }  // namespace
