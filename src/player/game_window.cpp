@@ -8,6 +8,7 @@
 #include "core/folders.h"
 #include "core/hooks.h"
 #include "core/log.h"
+#include "core/text_encoding.h"
 #include "data/fixed_identifiers.h"
 #include "data/game_data.h"
 #include "data/game_data_reset.h"
@@ -79,9 +80,31 @@ bool LoadSetsAndLinks() {
   }
 }
 
+// Makes the game window at the screen size, hidden, and hands it to the form.
+void OpenGameWindow(GameWindow& form) {
+  const bool resizable = playerSettings.resolutionChangeAllowed;
+  gameWindow = std::make_unique<gfx::Window>(form.caption, graphics.videoWidth, graphics.videoHeight, false,
+                                             resizable);
+  gameWindow->SetIconFromFile(JoinPath(gameFolder, "icon.ico"));
+  if (!resizable) {
+    gameWindow->SetStyle(gameWindow->Style() & ~kSizingAndMaximise);
+  }
+  form.AdoptWindow(gameWindow.get());
+  gameWindowHandle = gameWindow->Handle();
+}
+
 void BeginSavedOrNewGame(std::string& savePath) {
   if (!savePath.empty()) {
-    if (LoadGame(savePath) != 0) shell.quitRequest = true;
+    std::string cause;
+    const std::int32_t number = LoadGame(savePath, cause);
+    if (number != 0) {
+      // The loop ends at once and the start window returns; the user learns why.
+      ui::ShowMessageBox("Load Game Error",
+                         "Could not load the saved game \"" + Utf8ToAnsi(savePath) + "\".\nError " +
+                             std::to_string(number) + ": " + cause,
+                         ui::BoxIcon::Error);
+      shell.quitRequest = true;
+    }
     savePath.clear();
   } else {
     NewGame();
@@ -96,19 +119,13 @@ void GameWindow::Start(const std::string& rGAME) {
   caption = gameFolderName;
   LogOpen(JoinPath(GetUserGameFolder(), "log.txt"));
 
-  const bool resizable = playerSettings.resolutionChangeAllowed;
   // A window kept for a device that outlived the last game goes once the new device is made.
   std::unique_ptr<gfx::Window> previousWindow = std::move(gameWindow);
-  gameWindow = std::make_unique<gfx::Window>(caption, graphics.videoWidth, graphics.videoHeight, false, resizable);
-  gameWindow->SetIconFromFile(JoinPath(gameFolder, "icon.ico"));
-  if (!resizable) {
-    gameWindow->SetStyle(gameWindow->Style() & ~kSizingAndMaximise);
-  }
-  AdoptWindow(gameWindow.get());
-  gameWindowHandle = gameWindow->Handle();
-
   bool started = false;
   try {
+    // The size comes from the settings file, which the user may have edited:
+    // a window the system refuses fails here like a device that cannot start.
+    OpenGameWindow(*this);
     started = DeviceStartUp(gameWindow.get());
   } catch (...) {
     const std::string text = ErrorText(std::current_exception());
@@ -128,10 +145,17 @@ void GameWindow::Start(const std::string& rGAME) {
   LogWriteLine("Fixing window.");
   if (!graphics.videoWindowed && gameWindow) SDL_MaximizeWindow(gameWindow->Handle());
   LogWriteLine("Unloading.");
-  Unload(ui::kUnloadCode);
+  if (IsLoaded()) {
+    Unload(ui::kUnloadCode);
+  } else {
+    // A game that failed before its window was shown never loaded the form,
+    // so no unload would run; its ending still hands back to the start window.
+    int cancel = 0;
+    Form_Unload(cancel);
+  }
   gameWindowHandle = nullptr;
   // The device draws into the window: the window stays (hidden) while a device lives.
-  if (graphics.direct3dDevice) {
+  if (graphics.direct3dDevice && gameWindow) {
     SDL_HideWindow(gameWindow->Handle());
   } else {
     gameWindow.reset();
