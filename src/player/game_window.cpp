@@ -8,7 +8,6 @@
 #include "core/folders.h"
 #include "core/hooks.h"
 #include "core/log.h"
-#include "core/text_encoding.h"
 #include "data/fixed_identifiers.h"
 #include "data/game_data.h"
 #include "data/game_data_reset.h"
@@ -23,6 +22,7 @@
 #include "media/sound_volumes.h"
 #include "platform/gfx/window.h"
 #include "platform/os/clock.h"
+#include "player/load_game_box.h"
 #include "player/main_loop.h"
 #include "player/message_boxes.h"
 #include "player/notices.h"
@@ -99,10 +99,7 @@ void BeginSavedOrNewGame(std::string& savePath) {
     const std::int32_t number = LoadGame(savePath, cause);
     if (number != 0) {
       // The loop ends at once and the start window returns; the user learns why.
-      ui::ShowMessageBox("Load Game Error",
-                         "Could not load the saved game \"" + Utf8ToAnsi(savePath) + "\".\nError " +
-                             std::to_string(number) + ": " + cause,
-                         ui::BoxIcon::Error);
+      ShowLoadGameError(savePath, number, cause);
       shell.quitRequest = true;
     }
     savePath.clear();
@@ -150,6 +147,7 @@ void GameWindow::Start(const std::string& rGAME) {
   } else {
     // A game that failed before its window was shown never loaded the form,
     // so no unload would run; its ending still hands back to the start window.
+    AdoptWindow(nullptr);  // the window goes below
     int cancel = 0;
     Form_Unload(cancel);
   }
