@@ -22,6 +22,7 @@
 #include "media/sound_volumes.h"
 #include "platform/gfx/window.h"
 #include "platform/os/clock.h"
+#include "player/load_game_box.h"
 #include "player/main_loop.h"
 #include "player/message_boxes.h"
 #include "player/notices.h"
@@ -79,9 +80,28 @@ bool LoadSetsAndLinks() {
   }
 }
 
+// Makes the game window at the screen size, hidden, and hands it to the form.
+void OpenGameWindow(GameWindow& form) {
+  const bool resizable = playerSettings.resolutionChangeAllowed;
+  gameWindow = std::make_unique<gfx::Window>(form.caption, graphics.videoWidth, graphics.videoHeight, false,
+                                             resizable);
+  gameWindow->SetIconFromFile(JoinPath(gameFolder, "icon.ico"));
+  if (!resizable) {
+    gameWindow->SetStyle(gameWindow->Style() & ~kSizingAndMaximise);
+  }
+  form.AdoptWindow(gameWindow.get());
+  gameWindowHandle = gameWindow->Handle();
+}
+
 void BeginSavedOrNewGame(std::string& savePath) {
   if (!savePath.empty()) {
-    if (LoadGame(savePath) != 0) shell.quitRequest = true;
+    std::string cause;
+    const std::int32_t number = LoadGame(savePath, cause);
+    if (number != 0) {
+      // The loop ends at once and the start window returns; the user learns why.
+      ShowLoadGameError(savePath, number, cause);
+      shell.quitRequest = true;
+    }
     savePath.clear();
   } else {
     NewGame();
@@ -96,19 +116,13 @@ void GameWindow::Start(const std::string& rGAME) {
   caption = gameFolderName;
   LogOpen(JoinPath(GetUserGameFolder(), "log.txt"));
 
-  const bool resizable = playerSettings.resolutionChangeAllowed;
   // A window kept for a device that outlived the last game goes once the new device is made.
   std::unique_ptr<gfx::Window> previousWindow = std::move(gameWindow);
-  gameWindow = std::make_unique<gfx::Window>(caption, graphics.videoWidth, graphics.videoHeight, false, resizable);
-  gameWindow->SetIconFromFile(JoinPath(gameFolder, "icon.ico"));
-  if (!resizable) {
-    gameWindow->SetStyle(gameWindow->Style() & ~kSizingAndMaximise);
-  }
-  AdoptWindow(gameWindow.get());
-  gameWindowHandle = gameWindow->Handle();
-
   bool started = false;
   try {
+    // The size comes from the settings file, which the user may have edited:
+    // a window the system refuses fails here like a device that cannot start.
+    OpenGameWindow(*this);
     started = DeviceStartUp(gameWindow.get());
   } catch (...) {
     const std::string text = ErrorText(std::current_exception());
@@ -128,10 +142,18 @@ void GameWindow::Start(const std::string& rGAME) {
   LogWriteLine("Fixing window.");
   if (!graphics.videoWindowed && gameWindow) SDL_MaximizeWindow(gameWindow->Handle());
   LogWriteLine("Unloading.");
-  Unload(ui::kUnloadCode);
+  if (IsLoaded()) {
+    Unload(ui::kUnloadCode);
+  } else {
+    // A game that failed before its window was shown never loaded the form,
+    // so no unload would run; its ending still hands back to the start window.
+    AdoptWindow(nullptr);  // the window goes below
+    int cancel = 0;
+    Form_Unload(cancel);
+  }
   gameWindowHandle = nullptr;
   // The device draws into the window: the window stays (hidden) while a device lives.
-  if (graphics.direct3dDevice) {
+  if (graphics.direct3dDevice && gameWindow) {
     SDL_HideWindow(gameWindow->Handle());
   } else {
     gameWindow.reset();

@@ -24,6 +24,7 @@
 #include "platform/audio/mixer.h"
 #include "platform/os/clock.h"
 #include "platform/ui/form.h"
+#include "player/load_game_box.h"
 #include "player/player_hooks.h"
 #include "player/shell_state.h"
 #include "script/call_frame.h"
@@ -130,7 +131,8 @@ void PerformSlotLoad() {
     DeleteFileIfExists(backup);
     return;
   }
-  const std::int32_t result = LoadGame(backup);
+  std::string cause;
+  const std::int32_t result = LoadGame(backup, cause);
   if (result == 0) {
     DeleteFileIfExists(backup);
     return;
@@ -138,6 +140,7 @@ void PerformSlotLoad() {
   // The backup is now the only copy of the game that was running: keep it.
   ErrorLogAppend("Could not load the backup \"" + backup + "\" back after loading \"" + path + "\" failed (error " +
                  std::to_string(result) + "); the backup is kept and the game ends.");
+  ShowLoadGameError(backup, result, cause, KeptBackupOutcome(path));
   shell.quitRequest = true;
 }
 

@@ -10,6 +10,7 @@
 #include "data/data_hooks.h"
 #include "dialogs/settings_file.h"
 #include "player/builtin_message_boxes.h"
+#include "player/load_game_box.h"
 #include "player/main_loop.h"
 #include "player/message_box_update.h"
 #include "player/message_boxes.h"
@@ -162,11 +163,13 @@ void LoadSlot(std::int32_t slot) {
     MenuPlayer().keyReturnHeld = true;
     return;
   }
-  const std::int32_t result = LoadGame(backup);
+  std::string cause;
+  const std::int32_t result = LoadGame(backup, cause);
   if (result != 0) {
     // The backup is now the only copy of the game that was running: keep it.
     ErrorLogAppend("Could not load the backup \"" + backup + "\" back after loading \"" + path +
                    "\" failed (error " + std::to_string(result) + "); the backup is kept and the game ends.");
+    ShowLoadGameError(backup, result, cause, KeptBackupOutcome(path));
     shell.quitRequest = true;
     return;
   }

@@ -98,8 +98,10 @@ StartWindow::StartWindow() : ui::Form("frmStart", 700, 500) {
   ui::ControlArrayOf& info = AddControlArray("txtInfo", ui::ControlKind::Label, 2);
   info[0] = ui::Control{"Custom", "", 420, 468, 277, 15};
   info[1] = ui::Control{"", "", 420, 484, 277, 15};
-  // The web page is left out: the picture box only marks its place.
-  AddControlArray("picSite", ui::ControlKind::PictureBox, 1)[0] = ui::Control{"", "", 4, 4, 413, 493};
+  // The place of the game's web page. No page is shown, so no empty frame is either.
+  ui::Control& site = AddControlArray("picSite", ui::ControlKind::PictureBox, 1)[0];
+  site = ui::Control{"", "", 4, 4, 413, 493};
+  site.visible = false;
 }
 
 bool StartWindow::Initialize(const std::string& commandLine) {

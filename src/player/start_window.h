@@ -66,10 +66,11 @@ struct StartWindowDevices {
 };
 extern StartWindowDevices startWindowDevices;
 
-// The windows that the start window hands over to and that are not built yet.
-// Until they are, the start window comes straight back.
+// The load dialog that button 1 hands over to; the start-up installs the real
+// one (frmStartLoad), tests a recorder. Left at its default, the start window
+// comes straight back.
 struct StartWindowHooks {
-  std::function<void()> ShowLoadDialog;  // frmStartLoad
+  std::function<void()> ShowLoadDialog;
   void Reset();
 };
 extern StartWindowHooks startWindowHooks;

@@ -224,8 +224,9 @@ void ReadSavedGame(const ByteList& stream, std::int32_t& offset, std::int32_t ve
   stateHooks.RunLoadEvent();
 }
 
-// The number of the error being handled, logged with its message.
-std::int32_t ReportLoadError(const std::string& path) {
+// The number of the error being handled, logged with its message; the
+// message of the first error goes to cause.
+std::int32_t ReportLoadError(const std::string& path, std::string& cause) {
   std::int32_t number = kErrData;
   std::string message;
   try {
@@ -244,15 +245,16 @@ std::int32_t ReportLoadError(const std::string& path) {
   }
   LogWriteLine("Could not load game \"" + Utf8ToAnsi(path) + "\": error #" + std::to_string(number) + ": " +
                message);
+  if (cause.empty()) cause = message;
   return number;
 }
 
 // The tick base after a failed load; a failure here only adds to the log.
-void ResetTickBaseAfterError(const std::string& path) {
+void ResetTickBaseAfterError(const std::string& path, std::string& cause) {
   try {
     stateHooks.ResetTickBase();
   } catch (...) {
-    ReportLoadError(path);
+    ReportLoadError(path, cause);
   }
 }
 
@@ -275,6 +277,12 @@ void SaveGame(const std::string& path) {
 }
 
 std::int32_t LoadGame(const std::string& path) {
+  std::string cause;
+  return LoadGame(path, cause);
+}
+
+std::int32_t LoadGame(const std::string& path, std::string& cause) {
+  cause.clear();
   LogWriteLine("Loading game from \"" + Utf8ToAnsi(path) + "\".");
   ByteList stream;
   std::int32_t offset = 0;
@@ -283,8 +291,8 @@ std::int32_t LoadGame(const std::string& path) {
     stateHooks.ShowLoadingProgress("Loading game, please wait...", 0.0f);
     stream = ReadSaveStream(path, offset, version);
   } catch (...) {
-    const std::int32_t number = ReportLoadError(path);
-    ResetTickBaseAfterError(path);
+    const std::int32_t number = ReportLoadError(path, cause);
+    ResetTickBaseAfterError(path, cause);
     return number;
   }
 
@@ -295,15 +303,15 @@ std::int32_t LoadGame(const std::string& path) {
     stateHooks.ReloadGameData(0);
     ReadSavedGame(stream, offset, version);
   } catch (...) {
-    result = ReportLoadError(path);
+    result = ReportLoadError(path, cause);
     // A game half replaced by the save cannot go on: it returns to its start.
     try {
       stateHooks.ReloadGameData(0);
     } catch (...) {
-      ReportLoadError(path);
+      ReportLoadError(path, cause);
     }
   }
-  if (result != 0) ResetTickBaseAfterError(path);
+  if (result != 0) ResetTickBaseAfterError(path, cause);
   return result;
 }
 

@@ -20,5 +20,8 @@ void SaveGame(const std::string& path);
 // running game is touched; one that fails while its contents are read leaves
 // the game reset to its start, never half replaced.
 std::int32_t LoadGame(const std::string& path);
+// The same; cause receives the message of that error (empty after a success)
+// for a caller that shows it to the user.
+std::int32_t LoadGame(const std::string& path, std::string& cause);
 
 }  // namespace kiv

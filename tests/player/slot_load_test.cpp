@@ -114,6 +114,12 @@ TEST_F(SlotLoadTest, ABackupThatCannotBeLoadedBackIsKeptAndTheGameEnds) {
   EXPECT_NE(errors.back().find("the backup is kept and the game ends"), std::string::npos);
   const auto lines = LogLines();
   EXPECT_EQ(lines.back(), "Ending game loop.");
+  // The user is told which file holds the game that was running.
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Load Game Error");
+  EXPECT_EQ(boxes[0].text.rfind("Could not load the saved game \"" + backup + "\".\nError ", 0), 0u) << boxes[0].text;
+  EXPECT_NE(boxes[0].text.find("before \"" + slot + "\" failed to load; the game ends."), std::string::npos)
+      << boxes[0].text;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "data/game_data_reset.h"
 #include "data/game_loading.h"
 #include "media/input_devices.h"
+#include "platform/ui/message_box.h"
 #include "player/boxes_fixture.h"
 #include "player/builtin_message_boxes.h"
 #include "script/script_hooks.h"
@@ -303,13 +304,22 @@ TEST_F(SlotMenuTest, ABackupThatCannotBeLoadedBackIsKeptAndTheGameEnds) {
     BufferWriteLong(buffer, 5, offset);
     BufferWriteLong(buffer, 5, offset);
   };
+  std::vector<std::string> boxes;
+  ui::SetMessageBoxRecorder([&boxes](const std::string& caption, const std::string& text, ui::BoxIcon) {
+    boxes.push_back(caption + "|" + text);
+  });
   OpenSlotMenu(false);
   Press(kReturn);
+  ui::SetMessageBoxRecorder(nullptr);
   EXPECT_TRUE(std::filesystem::exists(backup));
   EXPECT_TRUE(shell.quitRequest);
   const auto errors = ErrorLogLines();
   ASSERT_FALSE(errors.empty());
   EXPECT_NE(errors.back().find("the backup is kept and the game ends"), std::string::npos);
+  // The game does not end in silence: the box names the file that holds it.
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind("Load Game Error|Could not load the saved game \"" + backup + "\".\nError ", 0), 0u)
+      << boxes[0];
 }
 
 }  // namespace

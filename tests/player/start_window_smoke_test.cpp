@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "player/start_window_fixture.h"
@@ -24,6 +25,22 @@ int DarkPixels(const std::vector<std::uint8_t>& rgba, int width, int x0, int y0,
     }
   }
   return dark;
+}
+
+// Pixels of the rectangle whose colour differs from the pixel at (refX, refY).
+int PixelsUnlike(const std::vector<std::uint8_t>& rgba, int width, int x0, int y0, int x1, int y1, int refX,
+                 int refY) {
+  const auto at = [&](int x, int y) {
+    return &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+  };
+  const std::uint8_t* reference = at(refX, refY);
+  int unlike = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      if (!std::equal(reference, reference + 3, at(x, y))) ++unlike;
+    }
+  }
+  return unlike;
 }
 
 TEST_F(StartWindowTest, TheSampleMenuIsDrawnAndButtonZeroClickedStartsAGame) {
@@ -55,8 +72,10 @@ TEST_F(StartWindowTest, TheSampleMenuIsDrawnAndButtonZeroClickedStartsAGame) {
     EXPECT_GT(DarkPixels(rgba, width, 430, top + 6, 690, top + 27), 20) << "button at " << top;
   }
   EXPECT_EQ(DarkPixels(rgba, width, 430, 312 + 6, 690, 312 + 27), 0);
-  // The page's place is empty inside its frame.
+  // No page is shown, and no empty frame marks its place either: the left of
+  // the window is all of the window's own colour.
   EXPECT_EQ(DarkPixels(rgba, width, 10, 10, 410, 490), 0);
+  EXPECT_EQ(PixelsUnlike(rgba, width, 0, 0, 418, 500, 200, 250), 0);
 
   calls_.clear();
   for (bool down : {false, true, false}) {
