@@ -146,7 +146,8 @@ bool MatchesTemplate(const Actor& actor, std::int32_t filter) {
 bool IsCharacterInPlay(const Actor& actor) {
   if (actor.removed != 0) return false;
   const std::size_t first = actor.name.find_first_not_of(u' ');
-  return first != std::u16string::npos && StartsWithText(std::u16string_view(actor.name).substr(first), u"character ");
+  return first != std::u16string::npos &&
+         StartsWithText(std::u16string_view(actor.name).substr(first), u"character ");
 }
 
 std::u16string FullName(std::int32_t map, const Actor& actor) {

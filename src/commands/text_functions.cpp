@@ -90,12 +90,17 @@ void Cut(InternalCall& call) {
   AnswerText(call, text.substr(left, text.size() - left - right));
 }
 
-void StartsWith(InternalCall& call) { AnswerTruth(call, StartsWithText(call.ArgumentText(0), call.ArgumentText(1))); }
+void StartsWith(InternalCall& call) {
+  AnswerTruth(call, StartsWithText(call.ArgumentText(0), call.ArgumentText(1)));
+}
 
-void EndsWith(InternalCall& call) { AnswerTruth(call, EndsWithText(call.ArgumentText(0), call.ArgumentText(1))); }
+void EndsWith(InternalCall& call) {
+  AnswerTruth(call, EndsWithText(call.ArgumentText(0), call.ArgumentText(1)));
+}
 
 void Contains(InternalCall& call) {
-  AnswerTruth(call, os::FindFolded(call.ArgumentText(0), os::FoldCase(call.ArgumentText(1))) != std::u16string::npos);
+  AnswerTruth(
+      call, os::FindFolded(call.ArgumentText(0), os::FoldCase(call.ArgumentText(1))) != std::u16string::npos);
 }
 
 // Forward: the first match beginning at or after start. Backward: the last

@@ -270,7 +270,8 @@ bool StartsWithText(std::u16string_view text, std::u16string_view prefix) {
 }
 
 bool EndsWithText(std::u16string_view text, std::u16string_view suffix) {
-  return text.size() >= suffix.size() && os::EqualIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
+  return text.size() >= suffix.size() &&
+         os::EqualIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
 std::u16string GetPlatformName() { return u"Windows"; }

@@ -43,7 +43,6 @@ enum class Yielding { kEveryEntry, kEveryFifteenth, kNever };
 
 bool QuitRequested() { return dataHooks.QuitRequested(); }
 
-
 // The common loop over k.<extension>: returns false when the quit flag ended it.
 template <typename Table>
 bool LoadSetKind(const std::string& extension, Table& table, bool keepContents, Yielding yielding,

@@ -56,16 +56,19 @@ void ExpectSearchesOfTheFoldedText(const std::u16string& text, const std::u16str
 // that copy would, for letters with one, two and three spellings, surrogate
 // pairs and lone surrogates, at the start, inside and at the end of a match.
 TEST(LetterCase, FoldedSearchesAnswerAsASearchOfTheFoldedText) {
+  // K with the Kelvin sign; s with the long s; sigma, final and capital sigma;
+  // Deseret capital and small letter (surrogate pairs); lone surrogates.
+  const std::u16string lead(1, static_cast<char16_t>(0xD801));
+  const std::u16string trail(1, static_cast<char16_t>(0xDC00));
   const std::vector<std::u16string> units = {
-      u"a", u"A", u"k", u"K", u"\u212A",                  // Kelvin sign
-      u"s", u"\u017F", u"\u03C3", u"\u03C2", u"\u03A3",  // long s; sigma, final sigma, capital sigma
-      u"\U00010400", u"\U00010428",                       // Deseret capital and small letter
-      std::u16string(1, static_cast<char16_t>(0xD801)), std::u16string(1, static_cast<char16_t>(0xDC00)),
-      u"\u00DF", u"\u00D7", u"-"};
+      u"a",      u"A",          u"k",          u"K", u"\u212A", u"s",      u"\u017F", u"\u03C3", u"\u03C2",
+      u"\u03A3", u"\U00010400", u"\U00010428", lead, trail,     u"\u00DF", u"\u00D7", u"-"};
   for (const std::u16string& a : units) {
     for (const std::u16string& b : units) {
       const std::u16string text = u"x" + a + b + u"y" + b + a;
-      for (const std::u16string& part : {a, b, a + b, b + a, u"y" + b}) ExpectSearchesOfTheFoldedText(text, part);
+      for (const std::u16string& part : {a, b, a + b, b + a, u"y" + b}) {
+        ExpectSearchesOfTheFoldedText(text, part);
+      }
     }
   }
   // Each letter of the Latin, Greek and Cyrillic blocks beside its neighbours.

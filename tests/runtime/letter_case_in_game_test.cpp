@@ -93,7 +93,8 @@ TEST_F(LetterCaseInGameTest, ScriptsIgnoreLetterCaseInEveryAlphabet) {
       {u"Return(\"\" & Structure.Equal(\" ЖУК \", \"жук\"))", u"1"},
       {u"Return(\"\" & (\"ΣΟΦΟΣ\" = \"σοφος\"))", u"1"},
       {u"Collection.Clear(Visited)\r\nCollection.Add(Visited, \"Б\")\r\nCollection.Add(Visited, \"а\")\r\n"
-       u"Collection.Add(Visited, \"В\")\r\nCollection.Sort(Visited, 0, 0)\r\nReturn(Collection.Join(Visited, \",\"))",
+       u"Collection.Add(Visited, \"В\")\r\nCollection.Sort(Visited, 0, 0)\r\nReturn(Collection.Join(Visited, "
+       u"\",\"))",
        u"а,Б,В"},
       // names the loader read from the package
       {u"Return(\"\" & Actor(\"СТРАЖ\").X)", u"60"},
@@ -103,7 +104,8 @@ TEST_F(LetterCaseInGameTest, ScriptsIgnoreLetterCaseInEveryAlphabet) {
       {u"Main.SaveSetting(\"Réglages\", \"Écran\", \"7\")\r\n"
        u"Return(Main.LoadSetting(\"RÉGLAGES\", \"éCRAN\", \"none\"))",
        u"7"},
-      {u"Main.SaveSetting(\"Škoda\", \"Œuvre\", \"8\")\r\nReturn(Main.LoadSetting(\"šKODA\", \"œUVRE\", \"none\"))",
+      {u"Main.SaveSetting(\"Škoda\", \"Œuvre\", \"8\")\r\nReturn(Main.LoadSetting(\"šKODA\", \"œUVRE\", "
+       u"\"none\"))",
        u"8"},
   };
   for (const Case& c : cases) {

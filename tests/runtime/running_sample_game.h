@@ -168,8 +168,7 @@ class RunningSampleGameTest : public SaveGameTest {
   // resolver prepared it (case-folded under loose name matching).
   static std::int32_t MapNamedAnyCase(const std::u16string& name) {
     for (std::int32_t m = 0; m <= gameData.maps.LastIndex(); ++m) {
-      if (!gameData.maps[m].isInterface && os::EqualIgnoringCase(gameData.maps[m].fileName, name))
-        return m;
+      if (!gameData.maps[m].isInterface && os::EqualIgnoringCase(gameData.maps[m].fileName, name)) return m;
     }
     return -1;
   }
