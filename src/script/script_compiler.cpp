@@ -365,7 +365,7 @@ void CompileScript(Script& script) {
       ScriptStatement& statement = script.statements.emplace_back();
       statement.sourceLine = static_cast<std::int32_t>(lineIndex) + lineOffset;
       statement.node = node;
-      if (word == u"GOTO") {
+      if (word == u"goto") {
         statement.kind = kStatementGoto;
         Variant target;
         const std::u16string label = TextFrom(line, 5);
@@ -376,21 +376,21 @@ void CompileScript(Script& script) {
           }
         }
         statement.tokens.push_back(MakeToken(kTokenNumber, target));
-      } else if (word == u"LERP") {
+      } else if (word == u"lerp") {
         statement.kind = kStatementLerp;
         TokenizeExpression(statement, TextFrom(line, 5));
-      } else if (word == u"SET") {
+      } else if (word == u"set") {
         statement.kind = kStatementSet;
         CompileSet(statement, line);
-      } else if (word == u"IF") {
+      } else if (word == u"if") {
         statement.kind = kStatementIf;
         TokenizeExpression(statement, TextFrom(line, 3));
-      } else if (word == u"ELSEIF") {
+      } else if (word == u"elseif") {
         statement.kind = kStatementElseIf;
         TokenizeExpression(statement, TextFrom(line, 7));
-      } else if (word == u"ELSE") {
+      } else if (word == u"else") {
         statement.kind = kStatementElse;
-      } else if (word == u"ENDIF") {
+      } else if (word == u"endif") {
         statement.kind = kStatementEndIf;
       } else {
         statement.kind = kStatementLine;
