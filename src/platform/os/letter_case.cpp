@@ -10,23 +10,27 @@
 namespace kiv::os {
 namespace {
 
-using UnitTable = std::array<char16_t, 0x10000>;
-
 // Every BMP unit's fold, read from ICU once: the searches that ignore case fold
-// each unit of long texts, and a table read is cheaper than ICU's trie.
-std::unique_ptr<UnitTable> MakeUnitTable() {
-  auto table = std::make_unique<UnitTable>();
-  for (char32_t c = 0; c < 0x10000; ++c) {
-    char32_t folded = c;
-    if (!U16_IS_SURROGATE(c)) folded = static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
-    (*table)[c] = static_cast<char16_t>(folded < 0x10000 && !U16_IS_SURROGATE(folded) ? folded : c);
+// each unit of long texts, and a table read is cheaper than ICU's trie. The
+// table lives in static storage and is filled in place: its first use may come
+// inside a load that runs short of memory, and asks for none.
+struct UnitTable {
+  UnitTable() {
+    for (char32_t c = 0; c < 0x10000; ++c) {
+      char32_t folded = c;
+      if (!U16_IS_SURROGATE(c)) {
+        folded = static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
+      }
+      units[c] = static_cast<char16_t>(folded < 0x10000 && !U16_IS_SURROGATE(folded) ? folded : c);
+    }
   }
-  return table;
-}
+  char16_t operator[](char16_t c) const { return units[c]; }
+  std::array<char16_t, 0x10000> units;
+};
 
 const UnitTable& Units() {
-  static const std::unique_ptr<UnitTable> table = MakeUnitTable();
-  return *table;
+  static const UnitTable table;
+  return table;
 }
 
 // The Windows-1252 bytes' folds, through ICU's own converter for the code page.
@@ -34,7 +38,8 @@ std::array<std::uint8_t, 256> MakeAnsiTable() {
   std::array<std::uint8_t, 256> table{};
   for (int b = 0; b < 256; ++b) table[b] = static_cast<std::uint8_t>(b);
   UErrorCode status = U_ZERO_ERROR;
-  UConverter* converter = ucnv_open("windows-1252", &status);
+  const std::unique_ptr<UConverter, decltype(&ucnv_close)> open(ucnv_open("windows-1252", &status), ucnv_close);
+  UConverter* const converter = open.get();
   if (U_FAILURE(status) || converter == nullptr) return table;
   for (int b = 0; b < 256; ++b) {
     const char in = static_cast<char>(b);
@@ -50,7 +55,6 @@ std::array<std::uint8_t, 256> MakeAnsiTable() {
     const int32_t bytes = ucnv_fromUChars(converter, out, sizeof out, &folded, 1, &status);
     if (U_SUCCESS(status) && bytes == 1) table[b] = static_cast<std::uint8_t>(out[0]);
   }
-  ucnv_close(converter);
   return table;
 }
 
