@@ -5,6 +5,7 @@
 #include "commands/actor_call.h"
 #include "commands/actor_selection.h"
 #include "core/error.h"
+#include "core/number_text.h"
 #include "core/symbol_table.h"
 #include "core/text_encoding.h"
 #include "data/actor_template.h"
@@ -332,14 +333,7 @@ void ClosestActor(ActorCall& call) {
 bool IsCharacterName(const std::u16string& name) {
   std::size_t first = 0;
   while (first < name.size() && name[first] == u' ') ++first;
-  const std::u16string prefix = u"character ";
-  if (name.size() - first < prefix.size()) return false;
-  for (std::size_t k = 0; k < prefix.size(); ++k) {
-    char16_t c = name[first + k];
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    if (c != prefix[k]) return false;
-  }
-  return true;
+  return StartsWithText(std::u16string_view(name).substr(first), u"character ");
 }
 
 void ClosestChar(ActorCall& call) {

@@ -8,6 +8,7 @@
 #include "commands/map_command_table.h"
 #include "commands/object_executor.h"
 #include "commands/tile_layers.h"
+#include "core/number_text.h"
 #include "data/game_data.h"
 #include "data/map_script_fields.h"
 #include "data/map_weather_fields.h"
@@ -144,13 +145,9 @@ bool MatchesTemplate(const Actor& actor, std::int32_t filter) {
 
 bool IsCharacterInPlay(const Actor& actor) {
   if (actor.removed != 0) return false;
-  std::u16string name = actor.name;
-  const std::size_t first = name.find_first_not_of(u' ');
-  name = first == std::u16string::npos ? std::u16string() : name.substr(first);
-  for (char16_t& c : name) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  }
-  return name.rfind(u"character ", 0) == 0;
+  const std::size_t first = actor.name.find_first_not_of(u' ');
+  return first != std::u16string::npos &&
+         StartsWithText(std::u16string_view(actor.name).substr(first), u"character ");
 }
 
 std::u16string FullName(std::int32_t map, const Actor& actor) {

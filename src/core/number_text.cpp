@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/error.h"
+#include "platform/os/letter_case.h"
 
 namespace kiv {
 namespace {
@@ -27,28 +28,6 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 bool IsWhiteSpace(char16_t c) {
   return c == u' ' || c == u'\t' || c == u'\v' || c == u'\r' || c == u'\n' || c == u'\f';
-}
-
-// Lower case of the letters of the Latin, Greek and Cyrillic alphabets, which
-// covers the texts that scripts compare without regard to case.
-char16_t LowerLetter(char16_t c) {
-  if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 0x20);
-  if (c < 0xC0) return c;
-  if (c <= 0xDE) return c == 0xD7 ? c : static_cast<char16_t>(c + 0x20);
-  if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return static_cast<char16_t>(c | 1);
-  if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) {
-    return (c & 1) != 0 ? static_cast<char16_t>(c + 1) : c;
-  }
-  if (c == 0x178) return 0xFF;
-  if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return static_cast<char16_t>(c + 0x20);
-  if (c >= 0x410 && c <= 0x42F) return static_cast<char16_t>(c + 0x20);
-  if (c >= 0x400 && c <= 0x40F) return static_cast<char16_t>(c + 0x50);
-  return c;
-}
-
-bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char16_t x, char16_t y) { return LowerLetter(x) == LowerLetter(y); });
 }
 
 // Whole seconds and the fraction digits of s milliseconds (the milliseconds
@@ -287,11 +266,12 @@ bool IsQuotedString(std::u16string_view text) {
 }
 
 bool StartsWithText(std::u16string_view text, std::u16string_view prefix) {
-  return text.size() >= prefix.size() && EqualIgnoringCase(text.substr(0, prefix.size()), prefix);
+  return text.size() >= prefix.size() && os::EqualIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 bool EndsWithText(std::u16string_view text, std::u16string_view suffix) {
-  return text.size() >= suffix.size() && EqualIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
+  return text.size() >= suffix.size() &&
+         os::EqualIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
 std::u16string GetPlatformName() { return u"Windows"; }

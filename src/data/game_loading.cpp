@@ -27,6 +27,7 @@
 #include "data/template_application.h"
 #include "data/tile_set.h"
 #include "media/sound_sets.h"
+#include "platform/os/letter_case.h"
 
 namespace kiv {
 
@@ -41,13 +42,6 @@ constexpr std::int32_t kSoundYieldPeriod = 15;
 enum class Yielding { kEveryEntry, kEveryFifteenth, kNever };
 
 bool QuitRequested() { return dataHooks.QuitRequested(); }
-
-std::string LowerAnsi(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 // The common loop over k.<extension>: returns false when the quit flag ended it.
 template <typename Table>
@@ -238,11 +232,10 @@ void LoadAllInterfaces() {
   }
   for (const std::string& entry : entries) {
     if (PackageNameLike(entry, "test~*")) continue;
-    const std::string lower = LowerAnsi(entry);
     bool loaded = false;
     for (std::int32_t m = 0; m <= gameData.maps.LastIndex() && !loaded; ++m) {
       const Map& map = gameData.maps[m];
-      loaded = map.isInterface && LowerAnsi(Utf16ToAnsi(map.fileName) + ".kui") == lower;
+      loaded = map.isInterface && os::AnsiEqualIgnoringCase(Utf16ToAnsi(map.fileName) + ".kui", entry);
     }
     if (loaded) continue;
     try {

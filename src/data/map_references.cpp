@@ -10,6 +10,7 @@
 #include "data/game_data.h"
 #include "data/map_loader.h"
 #include "data/resource_header.h"
+#include "platform/os/letter_case.h"
 
 namespace kiv {
 
@@ -18,22 +19,14 @@ namespace {
 constexpr std::size_t kVersionSize = 4;
 constexpr std::size_t kHashedHeaderSize = 24;
 
-std::u16string Lower(std::u16string text) {
-  for (char16_t& c : text) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  }
-  return text;
-}
-
 std::u16string EntryBaseName(const std::string& entry) {
   return AnsiToUtf16(entry.size() >= 4 ? entry.substr(0, entry.size() - 4) : std::string());
 }
 
 bool IsLoadedMapName(const std::u16string& name) {
-  const std::u16string lower = Lower(name);
   for (std::int32_t m = 0; m <= gameData.maps.LastIndex(); ++m) {
     const Map& map = gameData.maps[m];
-    if (!map.isInterface && Lower(map.fileName) == lower) return true;
+    if (!map.isInterface && os::EqualIgnoringCase(map.fileName, name)) return true;
   }
   return false;
 }
@@ -72,11 +65,10 @@ std::string FindMapEntryById(const Identifier& id) {
 
 std::int32_t FindLoadedMap(std::int32_t& index, std::u16string& name, const Identifier& id, bool byId,
                            bool isInterface) {
-  const std::u16string lower = Lower(name);
   for (std::int32_t m = 0; m <= gameData.maps.LastIndex(); ++m) {
     const Map& map = gameData.maps[m];
     if (map.isInterface != isInterface) continue;
-    if (byId ? IdEquals(map.id, id) : Lower(map.fileName) == lower) {
+    if (byId ? IdEquals(map.id, id) : os::EqualIgnoringCase(map.fileName, name)) {
       index = m;
       if (byId) name = map.fileName;
       return m;

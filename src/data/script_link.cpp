@@ -4,6 +4,7 @@
 
 #include "data/data_hooks.h"
 #include "data/fixed_identifiers.h"
+#include "platform/os/letter_case.h"
 
 namespace kiv {
 
@@ -36,20 +37,16 @@ void LinkBranches(Script& script) {
   }
 }
 
-std::u16string TrimLower(const std::u16string& text) {
+std::u16string TrimFolded(const std::u16string& text) {
   std::size_t first = text.find_first_not_of(u' ');
   if (first == std::u16string::npos) return std::u16string();
   std::size_t last = text.find_last_not_of(u' ');
-  std::u16string result = text.substr(first, last - first + 1);
-  for (char16_t& c : result) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  }
-  return result;
+  return os::FoldCase(std::u16string_view(text).substr(first, last - first + 1));
 }
 
 // The keyword of Actor("...") or Field("..."), -1 when the call is not one.
 std::int32_t KeywordOf(std::int32_t callSymbol, std::u16string word, bool loose) {
-  if (loose) word = TrimLower(word);
+  if (loose) word = TrimFolded(word);
   if (callSymbol == kSymActor) {
     if (word == u"main") return 0;
     if (word == u"relate") return 1;

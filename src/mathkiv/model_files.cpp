@@ -17,6 +17,7 @@
 
 #include "core/text_encoding.h"
 #include "mathkiv/model_formats.h"
+#include "platform/os/letter_case.h"
 
 namespace kiv {
 
@@ -28,16 +29,10 @@ constexpr const char* kModelName = "$model$";
 // Most vertices a model may have; a model with more is refused.
 constexpr std::size_t kMaxVertices = 1u << 22;
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-// The last part of a path written with either separator, lower-cased.
-std::string BaseName(const std::string& path) {
+// The last part of a path written with either separator, case-folded.
+std::u16string BaseName(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
-  return Lower(slash == std::string::npos ? path : path.substr(slash + 1));
+  return os::FoldCase(Utf8ToUtf16(slash == std::string::npos ? path : path.substr(slash + 1)));
 }
 
 class ByteStream : public Assimp::IOStream {
@@ -75,7 +70,7 @@ class ByteStream : public Assimp::IOStream {
 class EntryFiles : public Assimp::IOSystem {
  public:
   EntryFiles(std::string modelName, const ByteList& model, const EmbeddedResource& resource)
-      : modelName_(Lower(std::move(modelName))), model_(model), resource_(resource) {}
+      : modelName_(os::FoldCase(Utf8ToUtf16(modelName))), model_(model), resource_(resource) {}
   bool Exists(const char* file) const override { return Find(file) != nullptr; }
   char getOsSeparator() const override { return '/'; }
   Assimp::IOStream* Open(const char* file, const char* mode) override {
@@ -88,7 +83,7 @@ class EntryFiles : public Assimp::IOSystem {
 
   const ByteList* Find(const char* file) const {
     if (file == nullptr) return nullptr;
-    const std::string name = BaseName(file);
+    const std::u16string name = BaseName(file);
     if (name == modelName_) return &model_;
     for (const EmbeddedEntry& entry : resource_.entries)
       if (&entry.bytes != &model_ && BaseName(Utf16ToUtf8(entry.name)) == name) return &entry.bytes;
@@ -96,7 +91,7 @@ class EntryFiles : public Assimp::IOSystem {
   }
 
  private:
-  const std::string modelName_;
+  const std::u16string modelName_;
   const ByteList& model_;
   const EmbeddedResource& resource_;
 };

@@ -9,6 +9,7 @@
 #include "core/number_text.h"
 #include "core/symbol_table.h"
 #include "core/text_encoding.h"
+#include "platform/os/letter_case.h"
 #include "script/script_text.h"
 #include "script/script_value_ops.h"
 
@@ -188,7 +189,7 @@ class ExpressionTokenizer {
   std::size_t WordOrOperand(std::size_t p) {
     const std::size_t blank = text_.find(u' ', p);
     const std::u16string word =
-        blank == std::u16string_view::npos ? std::u16string() : ToLowerText(text_.substr(p, blank - p));
+        blank == std::u16string_view::npos ? std::u16string() : os::FoldCase(text_.substr(p, blank - p));
     char16_t key = 0;
     if (word == u"and") key = u'A';
     if (word == u"or") key = u'O';
@@ -251,14 +252,15 @@ class ExpressionTokenizer {
   std::u16string pendingCallName_;
 };
 
-std::u16string FirstWordUpper(const std::u16string& line) {
+// The first word, case-folded: the declaration keywords are found in any letter case.
+std::u16string FirstWordFolded(const std::u16string& line) {
   const std::size_t blank = line.find(u' ');
-  return ToUpperText(blank == std::u16string::npos ? line : line.substr(0, blank));
+  return os::FoldCase(blank == std::u16string::npos ? line : line.substr(0, blank));
 }
 
 bool IsNonStatementLine(const std::u16string& line, const std::u16string& word) {
-  return line.empty() || line.front() == u'\'' || line.front() == u':' || word == u"LOCAL" ||
-         word == u"STATIC" || word == u"NODE";
+  return line.empty() || line.front() == u'\'' || line.front() == u':' || word == u"local" ||
+         word == u"static" || word == u"node";
 }
 
 // Value and target of "SET target = value": the first "=" outside quotes and parentheses.
@@ -334,7 +336,7 @@ void CompileScript(Script& script) {
   for (const std::u16string& raw : lines) {
     const std::u16string line = TrimLeftBlanks(raw);
     if (!line.empty() && line.front() == u':') labels.emplace_back(line.substr(1), statementCount);
-    if (!IsNonStatementLine(line, FirstWordUpper(line))) ++statementCount;
+    if (!IsNonStatementLine(line, FirstWordFolded(line))) ++statementCount;
   }
 
   // Pass 2: statements and variables.
@@ -347,23 +349,23 @@ void CompileScript(Script& script) {
     for (; lineIndex < lines.size(); ++lineIndex) {
       const std::u16string line = TrimLeftBlanks(lines[lineIndex]);
       if (line.empty() || line.front() == u'\'' || line.front() == u':') continue;
-      const std::u16string word = FirstWordUpper(line);
-      if (word == u"LOCAL") {
+      const std::u16string word = FirstWordFolded(line);
+      if (word == u"local") {
         script.frameTemplate.locals.push_back(NewVariable(TextFrom(line, 6)));
         continue;
       }
-      if (word == u"STATIC") {
+      if (word == u"static") {
         script.frameTemplate.statics.push_back(NewVariable(TextFrom(line, 7)));
         continue;
       }
-      if (word == u"NODE") {
+      if (word == u"node") {
         node = VarToLong(Variant::Text(TextFrom(line, 5)));
         continue;
       }
       ScriptStatement& statement = script.statements.emplace_back();
       statement.sourceLine = static_cast<std::int32_t>(lineIndex) + lineOffset;
       statement.node = node;
-      if (word == u"GOTO") {
+      if (word == u"goto") {
         statement.kind = kStatementGoto;
         Variant target;
         const std::u16string label = TextFrom(line, 5);
@@ -374,21 +376,21 @@ void CompileScript(Script& script) {
           }
         }
         statement.tokens.push_back(MakeToken(kTokenNumber, target));
-      } else if (word == u"LERP") {
+      } else if (word == u"lerp") {
         statement.kind = kStatementLerp;
         TokenizeExpression(statement, TextFrom(line, 5));
-      } else if (word == u"SET") {
+      } else if (word == u"set") {
         statement.kind = kStatementSet;
         CompileSet(statement, line);
-      } else if (word == u"IF") {
+      } else if (word == u"if") {
         statement.kind = kStatementIf;
         TokenizeExpression(statement, TextFrom(line, 3));
-      } else if (word == u"ELSEIF") {
+      } else if (word == u"elseif") {
         statement.kind = kStatementElseIf;
         TokenizeExpression(statement, TextFrom(line, 7));
-      } else if (word == u"ELSE") {
+      } else if (word == u"else") {
         statement.kind = kStatementElse;
-      } else if (word == u"ENDIF") {
+      } else if (word == u"endif") {
         statement.kind = kStatementEndIf;
       } else {
         statement.kind = kStatementLine;

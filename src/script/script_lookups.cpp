@@ -20,11 +20,11 @@ namespace {
 
 // The name as it is compared (and quoted in messages).
 std::u16string Prepared(std::u16string_view name, bool loose) {
-  return loose ? TrimLower(name) : std::u16string(name);
+  return loose ? TrimFolded(name) : std::u16string(name);
 }
 
 bool NameMatches(const std::u16string& recordName, const std::u16string& prepared, bool loose) {
-  return loose ? TrimLower(recordName) == prepared : recordName == prepared;
+  return loose ? TrimFolded(recordName) == prepared : recordName == prepared;
 }
 
 // The index of the first record that take admits and whose name equals the
@@ -154,7 +154,7 @@ ScriptValue ScriptLookupSprite(std::u16string_view name, std::int32_t category, 
   const std::int32_t index =
       FindByName(gameData.spriteSets, prepared, loose,
                  [category](const SpriteSet& set) { return category == -1 || set.category == category; });
-  if (index >= 0 || TrimLower(name) == u"(none)") return Result(kObjectSprite, index);
+  if (index >= 0 || TrimFolded(name) == u"(none)") return Result(kObjectSprite, index);
   if (raise) {
     if (category == -1) RaiseNotFound("Sprite ", prepared, kDoesNotExist);
     RaiseNotFound("Sprite ", prepared,

@@ -1,7 +1,9 @@
 #include "script/script_object_names.h"
 
 #include "core/error.h"
+#include "core/number_text.h"
 #include "core/text_encoding.h"
+#include "platform/os/letter_case.h"
 #include "script/call_frame.h"
 #include "script/project_options.h"
 #include "script/script_text.h"
@@ -21,14 +23,6 @@ bool InAreaDamageTrigger() {
   return frame.ownerKind == kOwnerSystem && frame.ownerIndex == kAreaDamageSystemTrigger;
 }
 
-bool StartsWithLower(std::u16string_view text, std::u16string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (ToLowerChar(text[i]) != prefix[i]) return false;
-  }
-  return true;
-}
-
 [[noreturn]] void RaiseUnidentified(std::u16string_view name, const char* what, const char* prefix) {
   RaiseError(kErrData, "Cannot identify \"" + Utf16ToAnsi(std::u16string(name)) + "\" as " + what +
                            ", since the scripting ID does not begin with '" + prefix + "'.");
@@ -39,7 +33,7 @@ bool StartsWithLower(std::u16string_view text, std::u16string_view prefix) {
 ScriptSearchName ScriptPrepareName(std::u16string_view argument) {
   ScriptSearchName name;
   name.loose = ScriptLooseNameMatching();
-  name.text = name.loose ? TrimLower(argument) : std::u16string(argument);
+  name.text = name.loose ? TrimFolded(argument) : std::u16string(argument);
   return name;
 }
 
@@ -47,11 +41,7 @@ bool ScriptLooseNameEquals(std::u16string_view stored, std::u16string_view prepa
   const std::size_t first = stored.find_first_not_of(u' ');
   if (first == std::u16string_view::npos) return prepared.empty();
   const std::size_t last = stored.find_last_not_of(u' ');
-  if (last - first + 1 != prepared.size()) return false;
-  for (std::size_t i = 0; i < prepared.size(); ++i) {
-    if (ToLowerChar(stored[first + i]) != prepared[i]) return false;
-  }
-  return true;
+  return os::EqualIgnoringCase(stored.substr(first, last - first + 1), prepared);
 }
 
 std::u16string ScriptParseScriptingId(std::u16string_view name, std::int32_t kind) {
@@ -59,17 +49,17 @@ std::u16string ScriptParseScriptingId(std::u16string_view name, std::int32_t kin
   const std::u16string trimmed = TrimBlanks(name);
   switch (kind) {
     case kObjectCharacter:
-      if (StartsWithLower(trimmed, u"character ")) return TextFrom(trimmed, 10);
-      if (StartsWithLower(trimmed, u"vehicle ") && InAreaDamageTrigger()) return TextFrom(trimmed, 8);
+      if (StartsWithText(trimmed, u"character ")) return TextFrom(trimmed, 10);
+      if (StartsWithText(trimmed, u"vehicle ") && InAreaDamageTrigger()) return TextFrom(trimmed, 8);
       RaiseUnidentified(name, "a character", "Character ");
     case kObjectVehicle:
-      if (StartsWithLower(trimmed, u"vehicle ")) return TextFrom(trimmed, 8);
+      if (StartsWithText(trimmed, u"vehicle ")) return TextFrom(trimmed, 8);
       RaiseUnidentified(name, "a vehicle", "Vehicle ");
     case kObjectTurret:
-      if (StartsWithLower(trimmed, u"turret ")) return TextFrom(trimmed, 7);
+      if (StartsWithText(trimmed, u"turret ")) return TextFrom(trimmed, 7);
       RaiseUnidentified(name, "a turret", "Turret ");
     case kObjectEffect:
-      if (StartsWithLower(trimmed, u"effect ")) return TextFrom(trimmed, 7);
+      if (StartsWithText(trimmed, u"effect ")) return TextFrom(trimmed, 7);
       RaiseUnidentified(name, "an effect", "Effect ");
     case kObjectActor:
     case kObjectSprite:

@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/text_encoding.h"
 #include "data/data_hooks.h"
+#include "platform/os/letter_case.h"
 #include "script/call_frame.h"
 #include "script/player_control.h"
 #include "script/script_hooks.h"
@@ -90,7 +91,7 @@ std::string ScriptExpectingMessage(const char* what, const char* mapWord, std::i
 }
 
 std::u16string ScriptPrefixedName(const char16_t* prefix, const ScriptSearchName& name) {
-  std::u16string searched = name.loose ? ToLowerText(prefix) : std::u16string(prefix);
+  std::u16string searched = name.loose ? os::FoldCase(prefix) : std::u16string(prefix);
   searched += name.text;
   return searched;
 }

@@ -199,8 +199,8 @@ bool ScriptCompareForSort(const Variant& p, const Variant& q, bool descending, b
     const double b = ToNumber(q);
     return descending ? a > b : a < b;
   }
-  const std::u16string a = TrimLower(VarToText(p));
-  const std::u16string b = TrimLower(VarToText(q));
+  const std::u16string a = TrimFolded(VarToText(p));
+  const std::u16string b = TrimFolded(VarToText(q));
   return descending ? a > b : a < b;
 }
 

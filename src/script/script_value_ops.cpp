@@ -7,6 +7,7 @@
 
 #include "core/error.h"
 #include "core/number_text.h"
+#include "platform/os/letter_case.h"
 
 namespace kiv {
 
@@ -379,12 +380,8 @@ std::int32_t VarToLong(const Variant& value) {
 
 bool VarToBoolean(const Variant& value) {
   if (value.IsText()) {
-    std::u16string lower = value.AsText();
-    for (char16_t& c : lower) {
-      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    }
-    if (lower == u"true") return true;
-    if (lower == u"false") return false;
+    if (os::EqualIgnoringCase(value.AsText(), u"true")) return true;
+    if (os::EqualIgnoringCase(value.AsText(), u"false")) return false;
   }
   return VarToDouble(value) != 0.0;
 }

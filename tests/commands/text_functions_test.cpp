@@ -1,7 +1,6 @@
 // Text functions run from scripts: cuts, searches, replacement, splits,
 // padding, token counts, money and timer texts, and their failures.
 #include "internal_commands_fixture.h"
-#include "script/script_text.h"
 
 namespace kiv::test {
 namespace {
@@ -123,28 +122,6 @@ TEST_F(TextFunctionsTest, ReplaceAndSearchLeaveTheTextVariableAsItWas) {
                       u"Return(r & t)"),
             Text(u"a-b-3aXbx"));
   EXPECT_EQ(LastError(), "");
-}
-
-// The searches behind Text.Search and Text.Replace skip the lowered copy of
-// the text; they must answer as a search of that copy would, for every
-// character and its case partner (the code 32 away) at the start, inside and
-// at the end of a match.
-TEST(TextFunctionsLoweredSearch, AnswersAsASearchOfTheLoweredText) {
-  for (char32_t code = 0; code < 0x200; ++code) {
-    SCOPED_TRACE(static_cast<int>(code));
-    const std::u16string c(1, static_cast<char16_t>(code));
-    const std::u16string partner(1, static_cast<char16_t>(code ^ 0x20));
-    const std::u16string text = u"a" + c + u"b" + partner + c;
-    const std::u16string lowered = ToLowerText(text);
-    for (const std::u16string& part : {c, partner, c + u"B", u"b" + partner, c + partner, partner + c}) {
-      const std::u16string lowerPart = ToLowerText(part);
-      for (const std::size_t from : {std::size_t{0}, std::size_t{2}, std::size_t{3}, std::size_t{5}, std::size_t{6}}) {
-        EXPECT_EQ(FindLowered(text, lowerPart, from), lowered.find(lowerPart, from));
-        EXPECT_EQ(RFindLowered(text, lowerPart, from), lowered.rfind(lowerPart, from));
-      }
-      EXPECT_EQ(RFindLowered(text, lowerPart), lowered.rfind(lowerPart));
-    }
-  }
 }
 
 // A width or a replacement beyond what a script text may hold fails before

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace kiv::os {
 namespace {
 
@@ -35,6 +38,45 @@ TEST(LetterCase, KeepsLoneSurrogatesAndLength) {
   const std::u16string folded = FoldCase(broken);
   EXPECT_EQ(folded, (std::u16string{u'a', static_cast<char16_t>(0xD800), u'b', static_cast<char16_t>(0xDC00)}));
   EXPECT_EQ(FoldCaseUnit(0xD800), 0xD800);
+}
+
+// Every from, for the searches of FoldCase(text) that FindFolded and
+// RFindFolded stand for.
+void ExpectSearchesOfTheFoldedText(const std::u16string& text, const std::u16string& part) {
+  const std::u16string folded = FoldCase(text);
+  const std::u16string foldedPart = FoldCase(part);
+  for (std::size_t from = 0; from <= text.size() + 1; ++from) {
+    EXPECT_EQ(FindFolded(text, foldedPart, from), folded.find(foldedPart, from)) << from;
+    EXPECT_EQ(RFindFolded(text, foldedPart, from), folded.rfind(foldedPart, from)) << from;
+  }
+  EXPECT_EQ(RFindFolded(text, foldedPart), folded.rfind(foldedPart));
+}
+
+// The searches skip the folded copy of the text; they answer as a search of
+// that copy would, for letters with one, two and three spellings, surrogate
+// pairs and lone surrogates, at the start, inside and at the end of a match.
+TEST(LetterCase, FoldedSearchesAnswerAsASearchOfTheFoldedText) {
+  // K with the Kelvin sign; s with the long s; sigma, final and capital sigma;
+  // Deseret capital and small letter (surrogate pairs); lone surrogates.
+  const std::u16string lead(1, static_cast<char16_t>(0xD801));
+  const std::u16string trail(1, static_cast<char16_t>(0xDC00));
+  const std::vector<std::u16string> units = {
+      u"a",      u"A",          u"k",          u"K", u"\u212A", u"s",      u"\u017F", u"\u03C3", u"\u03C2",
+      u"\u03A3", u"\U00010400", u"\U00010428", lead, trail,     u"\u00DF", u"\u00D7", u"-"};
+  for (const std::u16string& a : units) {
+    for (const std::u16string& b : units) {
+      const std::u16string text = u"x" + a + b + u"y" + b + a;
+      for (const std::u16string& part : {a, b, a + b, b + a, u"y" + b}) {
+        ExpectSearchesOfTheFoldedText(text, part);
+      }
+    }
+  }
+  // Each letter of the Latin, Greek and Cyrillic blocks beside its neighbours.
+  for (char16_t code = 0x20; code < 0x530; ++code) {
+    const std::u16string c(1, code);
+    const std::u16string near = {static_cast<char16_t>(code ^ 0x20), static_cast<char16_t>(code ^ 1)};
+    ExpectSearchesOfTheFoldedText(u"a" + c + near + c, c + near.substr(0, 1));
+  }
 }
 
 TEST(LetterCase, Windows1252BytesFoldThroughTheirCharacters) {

@@ -15,6 +15,7 @@
 #include "data/fixed_identifiers.h"
 #include "data/script_link.h"
 #include "mathkiv/math_init.h"
+#include "platform/os/letter_case.h"
 #include "script/call_frame.h"
 #include "script/script_compiler.h"
 #include "script/script_globals.h"
@@ -164,11 +165,10 @@ class RunningSampleGameTest : public SaveGameTest {
   }
 
   // A map that a qualified actor name loads takes the map part as the
-  // resolver prepared it (lower case under loose name matching).
+  // resolver prepared it (case-folded under loose name matching).
   static std::int32_t MapNamedAnyCase(const std::u16string& name) {
     for (std::int32_t m = 0; m <= gameData.maps.LastIndex(); ++m) {
-      if (!gameData.maps[m].isInterface && ToLowerText(gameData.maps[m].fileName) == ToLowerText(name))
-        return m;
+      if (!gameData.maps[m].isInterface && os::EqualIgnoringCase(gameData.maps[m].fileName, name)) return m;
     }
     return -1;
   }

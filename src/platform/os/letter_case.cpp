@@ -10,33 +10,36 @@
 namespace kiv::os {
 namespace {
 
-using UnitTable = std::array<char16_t, 0x10000>;
-
 // Every BMP unit's fold, read from ICU once: the searches that ignore case fold
-// each unit of long texts, and a table read is cheaper than ICU's trie.
-std::unique_ptr<UnitTable> MakeUnitTable() {
-  auto table = std::make_unique<UnitTable>();
-  for (char32_t c = 0; c < 0x10000; ++c) {
-    char32_t folded = c;
-    if (!U16_IS_SURROGATE(c)) folded = static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
-    (*table)[c] = static_cast<char16_t>(folded < 0x10000 && !U16_IS_SURROGATE(folded) ? folded : c);
+// each unit of long texts, and a table read is cheaper than ICU's trie. The
+// table lives in static storage and is filled in place: its first use may come
+// inside a load that runs short of memory, and asks for none.
+struct UnitTable {
+  UnitTable() {
+    for (char32_t c = 0; c < 0x10000; ++c) {
+      char32_t folded = c;
+      if (!U16_IS_SURROGATE(c)) {
+        folded = static_cast<char32_t>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
+      }
+      units[c] = static_cast<char16_t>(folded < 0x10000 && !U16_IS_SURROGATE(folded) ? folded : c);
+    }
   }
-  return table;
-}
+  char16_t operator[](char16_t c) const { return units[c]; }
+  std::array<char16_t, 0x10000> units;
+};
 
 const UnitTable& Units() {
-  static const std::unique_ptr<UnitTable> table = MakeUnitTable();
-  return *table;
+  static const UnitTable table;
+  return table;
 }
 
 // The Windows-1252 bytes' folds, through ICU's own converter for the code page.
 std::array<std::uint8_t, 256> MakeAnsiTable() {
   std::array<std::uint8_t, 256> table{};
   for (int b = 0; b < 256; ++b) table[b] = static_cast<std::uint8_t>(b);
-  const UnitTable& folds = Units();
   UErrorCode status = U_ZERO_ERROR;
-  const std::unique_ptr<UConverter, void (*)(UConverter*)> owned(ucnv_open("windows-1252", &status), ucnv_close);
-  UConverter* converter = owned.get();
+  const std::unique_ptr<UConverter, decltype(&ucnv_close)> open(ucnv_open("windows-1252", &status), ucnv_close);
+  UConverter* const converter = open.get();
   if (U_FAILURE(status) || converter == nullptr) return table;
   for (int b = 0; b < 256; ++b) {
     const char in = static_cast<char>(b);
@@ -44,7 +47,7 @@ std::array<std::uint8_t, 256> MakeAnsiTable() {
     status = U_ZERO_ERROR;
     const int32_t units = ucnv_toUChars(converter, unit, 2, &in, 1, &status);
     if (U_FAILURE(status) || units != 1) continue;
-    const UChar folded = folds[unit[0]];
+    const UChar folded = FoldCaseUnit(unit[0]);
     if (folded == unit[0]) continue;
     char out[4]{};
     status = U_ZERO_ERROR;
@@ -60,10 +63,41 @@ const std::array<std::uint8_t, 256>& AnsiTable() {
   return table;
 }
 
-// Both tables are built while the program starts, so that a first use under
-// memory pressure (or with allocations failing on purpose) never meets an
-// allocation; a use from another start-up initialiser builds them earlier.
+// Both tables are built while the program starts, so that a first fold never
+// runs short of memory (the converter allocates); a use from another start-up
+// initialiser builds them earlier.
 [[maybe_unused]] const bool tablesBuilt = (Units(), AnsiTable(), true);
+
+// The unit at i of FoldCase(text) when it is a surrogate: a unit of a pair
+// takes its half of the pair's fold, a lone surrogate stays as it is.
+char16_t FoldedSurrogateAt(std::u16string_view text, std::size_t i) {
+  const char16_t c = text[i];
+  if (U16_IS_LEAD(c) && i + 1 < text.size() && U16_IS_TRAIL(text[i + 1])) {
+    const char32_t folded = FoldCaseCodePoint(static_cast<char32_t>(U16_GET_SUPPLEMENTARY(c, text[i + 1])));
+    return folded >= 0x10000 ? static_cast<char16_t>(U16_LEAD(folded)) : c;
+  }
+  if (U16_IS_TRAIL(c) && i > 0 && U16_IS_LEAD(text[i - 1])) {
+    const char32_t folded = FoldCaseCodePoint(static_cast<char32_t>(U16_GET_SUPPLEMENTARY(text[i - 1], c)));
+    return folded >= 0x10000 ? static_cast<char16_t>(U16_TRAIL(folded)) : c;
+  }
+  return c;
+}
+
+// The unit at i of FoldCase(text), without folding the rest.
+inline char16_t FoldedAt(const UnitTable& units, std::u16string_view text, std::size_t i) {
+  const char16_t c = text[i];
+  return U16_IS_SURROGATE(c) ? FoldedSurrogateAt(text, i) : units[c];
+}
+
+// Whether FoldCase(text) holds part[j..] at at + j; the caller keeps
+// at + part.size() within the text.
+bool FoldedMatchAt(const UnitTable& units, std::u16string_view text, std::u16string_view part, std::size_t at,
+                   std::size_t j) {
+  for (; j < part.size(); ++j) {
+    if (FoldedAt(units, text, at + j) != part[j]) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -75,21 +109,9 @@ char32_t FoldCaseCodePoint(char32_t c) {
 char16_t FoldCaseUnit(char16_t c) { return Units()[c]; }
 
 std::u16string FoldCase(std::u16string_view text) {
-  std::u16string result(text);
+  std::u16string result(text.size(), u'\0');
   const UnitTable& units = Units();
-  for (std::size_t i = 0; i < result.size(); ++i) {
-    const char16_t c = result[i];
-    if (U16_IS_LEAD(c) && i + 1 < result.size() && U16_IS_TRAIL(result[i + 1])) {
-      const char32_t folded = FoldCaseCodePoint(static_cast<char32_t>(U16_GET_SUPPLEMENTARY(c, result[i + 1])));
-      if (folded >= 0x10000) {
-        result[i] = static_cast<char16_t>(U16_LEAD(folded));
-        result[i + 1] = static_cast<char16_t>(U16_TRAIL(folded));
-      }
-      ++i;
-      continue;
-    }
-    result[i] = units[c];
-  }
+  for (std::size_t i = 0; i < text.size(); ++i) result[i] = FoldedAt(units, text, i);
   return result;
 }
 
@@ -97,19 +119,44 @@ bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;
   const UnitTable& units = Units();
   for (std::size_t i = 0; i < a.size(); ++i) {
-    const char16_t x = a[i];
-    const char16_t y = b[i];
-    if (U16_IS_LEAD(x) && U16_IS_LEAD(y) && i + 1 < a.size() && U16_IS_TRAIL(a[i + 1]) && U16_IS_TRAIL(b[i + 1])) {
-      if (FoldCaseCodePoint(static_cast<char32_t>(U16_GET_SUPPLEMENTARY(x, a[i + 1]))) !=
-          FoldCaseCodePoint(static_cast<char32_t>(U16_GET_SUPPLEMENTARY(y, b[i + 1])))) {
-        return false;
-      }
-      ++i;
-      continue;
-    }
-    if (units[x] != units[y]) return false;
+    if (FoldedAt(units, a, i) != FoldedAt(units, b, i)) return false;
   }
   return true;
+}
+
+// The scan is the hot loop of long searches: outside surrogate pairs a unit
+// folds through the table alone, and no surrogate folds to a unit that is
+// not one, so a first unit that is no surrogate is looked for by table.
+std::size_t FindFolded(std::u16string_view text, std::u16string_view foldedPart, std::size_t from) {
+  const std::size_t n = text.size();
+  const std::size_t m = foldedPart.size();
+  if (from > n || m > n - from) return std::u16string_view::npos;
+  if (m == 0) return from;
+  const UnitTable& units = Units();
+  const char16_t first = foldedPart[0];
+  const std::size_t last = n - m;
+  if (U16_IS_SURROGATE(first)) {
+    for (std::size_t at = from; at <= last; ++at) {
+      if (FoldedMatchAt(units, text, foldedPart, at, 0)) return at;
+    }
+    return std::u16string_view::npos;
+  }
+  const char16_t* const data = text.data();
+  for (std::size_t at = from; at <= last; ++at) {
+    if (units[data[at]] == first && FoldedMatchAt(units, text, foldedPart, at, 1)) return at;
+  }
+  return std::u16string_view::npos;
+}
+
+std::size_t RFindFolded(std::u16string_view text, std::u16string_view foldedPart, std::size_t from) {
+  const std::size_t n = text.size();
+  const std::size_t m = foldedPart.size();
+  if (m > n) return std::u16string_view::npos;
+  const UnitTable& units = Units();
+  for (std::size_t at = from < n - m ? from : n - m;; --at) {
+    if (FoldedMatchAt(units, text, foldedPart, at, 0)) return at;
+    if (at == 0) return std::u16string_view::npos;
+  }
 }
 
 std::uint8_t AnsiFoldCase(char c) { return AnsiTable()[static_cast<std::uint8_t>(c)]; }
