@@ -12,7 +12,8 @@ endfunction()
 # kiv_add_tests(<folder> DEPS <libs...> [GL <files...>])
 # The <folder>/*_test.cpp files under tests/ become one test program,
 # <folder>_tests; the files named after GL open a real GL context and form a
-# second program, <folder>_gl_tests, with leak checking off (tests/no_leak_check.cpp).
+# second program, <folder>_gl_tests, with leak checking off (tests/no_leak_check.cpp);
+# the first program refuses a GL context, failing the test that asks for one.
 # Every test case is still its own CTest test named <folder>.<Suite>.<Test>, so a
 # crash fails only the cases it hits. The tests are listed right after the link:
 # a program that cannot list them (a throwing static initialiser, say) fails the
@@ -39,10 +40,12 @@ function(kiv_add_tests folder)
 endfunction()
 
 function(kiv_add_test_program exe folder deps)
-  add_executable(${exe} ${ARGN} ${CMAKE_SOURCE_DIR}/tests/headless_env.cpp)
+  add_executable(${exe} ${ARGN} ${CMAKE_SOURCE_DIR}/tests/headless_env.cpp
+                 ${CMAKE_SOURCE_DIR}/tests/gl_context_guard.cpp)
   target_link_libraries(${exe} PRIVATE kiv_test_support ${deps} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${exe} PRIVATE KIV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-  # tests/headless_env.cpp sets SDL_VIDEODRIVER=offscreen and SDL_AUDIODRIVER=dummy.
+  # tests/headless_env.cpp sets SDL_VIDEODRIVER=offscreen and SDL_AUDIODRIVER=dummy;
+  # tests/gl_context_guard.cpp refuses a GL context outside the GL programs.
   gtest_discover_tests(${exe} DISCOVERY_MODE POST_BUILD DISCOVERY_TIMEOUT 300 TEST_PREFIX "${folder}.")
 endfunction()
 

@@ -49,7 +49,7 @@ void FaceToward(ActorCall& call, float tx, float ty, float tz, const std::u16str
   switch (axis) {
     case 0: actor.heading = AngleBetweenPoints(actor.x, actor.y, tx, ty); break;
     case 1: actor.rotationY = AngleBetweenPoints(actor.x, actor.z, tx, tz); break;
-    default: break;  // the record keeps no rotation about x
+    default: actor.rotationX = AngleBetweenPoints(actor.y, actor.z, ty, tz); break;
   }
 }
 

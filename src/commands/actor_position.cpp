@@ -306,12 +306,13 @@ std::int32_t TargetMap(ActorCall& call) {
   return VarToLong(ScriptResolveMap(call.ArgumentText(0), false, true, true).value);
 }
 
-// The actor's shape at the supposed place; the record keeps no rotation about x.
+// The actor's shape at the supposed place, turned about x and y as the actor is.
 ShapePlacement SupposedPlacement(ActorCall& call) {
   const float x = call.ArgumentSingle(1), y = call.ArgumentSingle(2), z = call.ArgumentSingle(3);
   const float rotation = ScriptConvertRotation(call.Argument(4), true);
   const Actor& actor = call.Record();
-  return ShapePlacement{x, y, z, 0.0f, actor.rotationY, rotation, actor.scaleX, actor.scaleY, actor.scaleZ};
+  return ShapePlacement{
+      x, y, z, actor.rotationX, actor.rotationY, rotation, actor.scaleX, actor.scaleY, actor.scaleZ};
 }
 
 void Collision(ActorCall& call) {

@@ -74,6 +74,7 @@ void PlayEffect(InternalCall& call, std::int32_t map) {
   const float scaleZ = SingleArgument(call, 6);
   const float speed = SingleArgument(call, 7);
   const float heading = ScriptConvertRotation(call.Argument(8), true);
+  const std::int32_t animationValue = call.ArgumentLong(9);
   const bool keep = call.ArgumentBoolean(10);
   Projectile& p = Append(call, map, set);
   p.scaleY = scaleY;
@@ -81,6 +82,8 @@ void PlayEffect(InternalCall& call, std::int32_t map) {
   p.specular = -1;
   p.speed = speed;
   p.heading = heading;
+  p.animationValue = animationValue;
+  if (set >= 0) p.frameDuration = SpriteSetFrameDuration(set);
   p.holdLastFrame = keep ? 1 : 0;
 }
 

@@ -113,6 +113,7 @@ struct Actor {
   Identifier templateId;
   float velocityX = 0.0f, velocityY = 0.0f, velocityZ = 0.0f, velocity = 0.0f;
   float strafeSpeed = 0.0f;  // pixels per ms across the heading
+  float rotationX = 0.0f;    // radians; FaceActor and FaceLocation about x; not stored
   float rotationY = 0.0f;  // script DirectionAngleY
   float heading = 0.0f;    // radians; script DirectionAngle, Direction
   std::int32_t deathTimer = 0;       // ms left of the death pose (the save's dying time)

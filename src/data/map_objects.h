@@ -236,6 +236,8 @@ struct Projectile {
   // Run time, not stored.
   std::int32_t link = -1;
   SpriteInstance sprite;
+  std::int32_t frameDuration = 0;    // ms per frame of the animation; a script animation takes its set's
+  std::int32_t animationValue = -1;  // the Long PlayEffect gives the animation (its tenth argument)
   CollisionShape collisionShape;
 };
 

@@ -19,7 +19,7 @@ namespace kiv {
 namespace {
 
 ShapePlacement PlacementOf(const Actor& a) {
-  return ShapePlacement{a.x, a.y, a.z, 0.0f, a.rotationY, a.heading, a.scaleX, a.scaleY, a.scaleZ};
+  return ShapePlacement{a.x, a.y, a.z, a.rotationX, a.rotationY, a.heading, a.scaleX, a.scaleY, a.scaleZ};
 }
 
 // The actor index of a player's controlled party member, -1 none.

@@ -24,7 +24,7 @@ constexpr std::int32_t kDoorTextScript = 11;
 constexpr std::int32_t kLockedDoorScript = 12;
 
 ShapePlacement PlaceOf(const Actor& a) {
-  return ShapePlacement{a.x, a.y, a.z, 0.0f, a.rotationY, a.heading, a.scaleX, a.scaleY, a.scaleZ};
+  return ShapePlacement{a.x, a.y, a.z, a.rotationX, a.rotationY, a.heading, a.scaleX, a.scaleY, a.scaleZ};
 }
 
 ShapePlacement PointAt(float x, float y, float z) { return ShapePlacement{x, y, z}; }

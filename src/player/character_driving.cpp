@@ -124,7 +124,7 @@ void RunDriving(CharacterTurn& turn, MotionWork& work) {
     }
     if (flies) Climb(a, work, t);
     if (work.x != a.x || work.y != a.y || work.z != a.z || work.heading != a.heading) {
-      const ShapePlacement at{work.x,       work.y,   work.z,   0.0f,    a.rotationY,
+      const ShapePlacement at{work.x,       work.y,   work.z,   a.rotationX, a.rotationY,
                               work.heading, a.scaleX, a.scaleY, a.scaleZ};
       if (w.TestActorMove(turn.map, a.collisionShape, at, turn.actor, -1, -1, true, false)) {
         work.x = a.x;

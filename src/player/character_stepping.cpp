@@ -92,7 +92,7 @@ bool RunGridStepping(CharacterTurn& turn, MotionWork& work) {
     const float oldZ = a->z;
     if (a->z < a->floorHeight) a->z = a->floorHeight;
     if (climb) {
-      const ShapePlacement at{a->x,       a->y,      a->z,      0.0f,     a->rotationY,
+      const ShapePlacement at{a->x,       a->y,      a->z,      a->rotationX, a->rotationY,
                               a->heading, a->scaleX, a->scaleY, a->scaleZ};
       if (w.TestActorMove(turn.map, a->collisionShape, at, turn.actor, -1, -1, false, false))
         a->z = oldZ + kClimbHeight;

@@ -119,7 +119,8 @@ bool AdvanceMeleeAttack(Actor& a, std::int32_t t, std::int32_t& item, Box& box) 
   const float after = (whole - static_cast<float>(a.attackTimer)) / whole;
   if (!(before < 0.5f && after >= 0.5f)) return false;
   Box footprint;
-  const ShapePlacement placement{a.x, a.y, a.z, 0.0f, a.rotationY, a.heading, a.scaleX, a.scaleY, a.scaleZ};
+  const ShapePlacement placement{a.x,       a.y,      a.z,      a.rotationX, a.rotationY,
+                                 a.heading, a.scaleX, a.scaleY, a.scaleZ};
   GetCollisionRect(footprint, a.collisionShape, placement, kRectPlaced);
   box = MeleeStrikeBox(footprint, AngleToDirection(a.heading), ItemReach(held), ItemReachBackward(held),
                        ItemReachSideways(held));

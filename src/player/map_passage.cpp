@@ -26,7 +26,7 @@ Actor& ActorOf(std::int32_t map, std::int32_t character) {
 }
 
 ShapePlacement PlacementOf(const Actor& a) {
-  return ShapePlacement{a.x, a.y, a.z, 0.0f, a.rotationY, a.heading, a.scaleX, a.scaleY, a.scaleZ};
+  return ShapePlacement{a.x, a.y, a.z, a.rotationX, a.rotationY, a.heading, a.scaleX, a.scaleY, a.scaleZ};
 }
 
 std::int32_t PixelWidth(const Map& m) { return (m.width + 1) * 32; }
@@ -177,9 +177,10 @@ bool RunMapPassage(std::int32_t map, std::int32_t character) {
   const auto h2 = static_cast<float>(PixelHeight(to));
   Actor& a = ActorOf(map, character);
   Box r;
-  GetCollisionRect(r, a.collisionShape,
-                   ShapePlacement{0.0f, 0.0f, 0.0f, 0.0f, a.rotationY, a.heading, a.scaleX, a.scaleY, a.scaleZ},
-                   kRectPlaced);
+  GetCollisionRect(
+      r, a.collisionShape,
+      ShapePlacement{0.0f, 0.0f, 0.0f, a.rotationX, a.rotationY, a.heading, a.scaleX, a.scaleY, a.scaleZ},
+      kRectPlaced);
   switch (side) {
     case 0:
       a.x = w2 - static_cast<float>(r.right) - kLanding;

@@ -29,8 +29,10 @@ void UpdateCharacterFloorHeight(std::int32_t map, std::int32_t actor) {
   }
   float height = kUnknownFloor;
   bool found = false;
+  // The footprint turned about all three axes, unlike ActorCollisionRect's.
   Box box;
-  ActorCollisionRect(a, box);
+  ActorCollisionRectAt(a, a.x, a.y, a.z, a.rotationX, a.rotationY, a.heading, a.scaleX, a.scaleY, a.scaleZ,
+                       box);
   // The sides may lie at the far ends of the Long range (a character placed
   // at a huge coordinate): the extent is taken in 64 bits.
   if (static_cast<std::int64_t>(box.right) - box.left < 2 || static_cast<std::int64_t>(box.bottom) - box.top < 2) {
@@ -82,8 +84,14 @@ bool SnapCharacterToGrid(std::int32_t map, std::int32_t actor, std::int32_t igno
     SnapToPathGrid(x, sx);
     SnapToPathGrid(y, sy);
     Actor& a = m.actors[static_cast<std::size_t>(actor)];
-    const ShapePlacement placement{static_cast<float>(sx), static_cast<float>(sy), a.z,      0.0f,
-                                   a.rotationY,           a.heading,             a.scaleX, a.scaleY,
+    const ShapePlacement placement{static_cast<float>(sx),
+                                   static_cast<float>(sy),
+                                   a.z,
+                                   a.rotationX,
+                                   a.rotationY,
+                                   a.heading,
+                                   a.scaleX,
+                                   a.scaleY,
                                    a.scaleZ};
     const CollisionShape shape = a.collisionShape;
     if (TestActorMove(map, shape, placement, actor, ignoredActor, -1, false, false)) return false;

@@ -92,7 +92,8 @@ bool ExitPointFree(std::int32_t map, std::int32_t character, std::int32_t vehicl
   trace.zoneSwitch = -2;
   trace.height = 0.0f;
   if (TraceSegment(map, segment, trace)) return false;
-  const ShapePlacement placement{exitX, exitY, v.z, 0.0f, v.rotationY, v.heading, v.scaleX, v.scaleY, v.scaleZ};
+  const ShapePlacement placement{exitX,     exitY,    v.z,      v.rotationX, v.rotationY,
+                                 v.heading, v.scaleX, v.scaleY, v.scaleZ};
   return !TestActorMove(map, ActorAt(map, character).collisionShape, placement, -1, character, -1, false, false);
 }
 

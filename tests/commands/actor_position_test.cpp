@@ -239,6 +239,40 @@ TEST_F(ActorPositionTest, CollisionTestsAtASupposedPlace) {
   }
 }
 
+// A script turns Bob about x toward a point straight above him: his tall
+// shape then lies along -y, where Ann stands, and both collision tests see her.
+TEST_F(ActorPositionTest, CollisionTestsTurnTheShapeAboutXAsTheActorIs) {
+  At(bob_).collisionShape = MakeBoxShape(Box{-8, -8, 8, 8, 0, 64});
+  At(ann_).x = 48;
+  At(ann_).y = 16;
+  At(ann_).collisionShape = MakeBoxShape(Box{-8, -8, 8, 8, -8, 8});
+  const std::u16string tests =
+      u"Mark(Char(\"Bob\").Collision(\"Town\", 48, 48, 0, 0))\r\n"
+      u"Mark(Char(\"Bob\").CollisionActor(\"Town\", 48, 48, 0, 0, \"|Town:Character Ann\"))\r\n";
+  EXPECT_EQ(ErrorOfScript(tests), "");
+  EXPECT_EQ(Marks(), Longs({0, 0})) << "upright, the shape stands clear of Ann";
+  calls_.clear();
+  EXPECT_EQ(ErrorOfScript(u"Char(\"Bob\").FaceLocation(0, 48, 10, \"x\")\r\n" + tests), "");
+  EXPECT_FLOAT_EQ(At(bob_).rotationX, std::numbers::pi_v<float> / 2);
+  EXPECT_FLOAT_EQ(At(bob_).heading, 0.0f);
+  EXPECT_EQ(Marks(), Longs({1, 1}));
+  // Facing Ann about x: she is level with him, in -y.
+  EXPECT_EQ(ErrorOfScript(u"Char(\"Bob\").FaceActor(\"Ann\", \"x\")"), "");
+  EXPECT_FLOAT_EQ(At(bob_).rotationX, AngleBetweenPoints(48, 0, 16, 0));
+}
+
+// The floor under an actor is sampled at the corners of its footprint turned
+// about all three axes: turned about x, Bob's tall shape reaches the raised
+// ground of the first two rows.
+TEST_F(ActorPositionTest, TheFloorIsSampledUnderTheShapeTurnedAboutX) {
+  for (std::int32_t cx = 0; cx <= 10; ++cx)
+    for (std::int32_t cy = 0; cy <= 1; ++cy) world_->SetCornerHeight(cx, cy, 32.0f);
+  At(bob_).collisionShape = MakeBoxShape(Box{-8, -8, 8, 8, 0, 64});
+  const std::u16string placeAndRead = u"SET Char(\"Bob\").Y = 80\r\nMark(Char(\"Bob\").Floor)\r\n";
+  EXPECT_EQ(ErrorOfScript(placeAndRead + u"Char(\"Bob\").FaceLocation(0, 80, 10, \"x\")\r\n" + placeAndRead), "");
+  EXPECT_EQ(Marks(), (std::vector<Variant>{Variant::Single(0.0f), Variant::Single(32.0f)}));
+}
+
 // The arrival of a party member runs the map's entry script, which here adds
 // hundreds of actors to both maps (their lists move in memory) before the old
 // record gets its place back.

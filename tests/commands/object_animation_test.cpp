@@ -1,4 +1,6 @@
+#include "data/sprite_set.h"
 #include "object_frame_fixture.h"
+#include "support/sprite_set_writer.h"
 
 namespace kiv::test {
 namespace {
@@ -58,6 +60,30 @@ TEST_F(ObjectAnimationTest, AnimationsAppendAnExplosionPlayedOnceInTheArgumentOr
   ASSERT_EQ(gameData.maps[menu].projectiles.size(), 1u);
   EXPECT_EQ(gameData.maps[menu].projectiles[0].z, 1.0f) << "z is a boolean keyword on an interface";
   EXPECT_EQ(Raised([&] { On(MapRef(0), u"PlaySprite", {T(u"Fog")}); }).substr(0, 10), "-1 Sprite ");
+}
+
+// An effect read from its set file, played by a script: PlayEffect gives the
+// animation the frame duration of the set's first usable direction and the
+// Long of its tenth argument; PlayEffect2's sixth argument is the colour.
+TEST_F(ObjectAnimationTest, PlayEffectTakesTheSetsFrameDurationAndItsTenthArgument) {
+  SpriteSetFixture fixture;
+  fixture.name = u"Effect Spark";
+  fixture.poses[0].directions[4].frameDuration = 70;
+  const auto set = static_cast<std::int32_t>(gameData.spriteSets.size());
+  gameData.spriteSets.emplace_back();
+  ReadSpriteSet(SpriteSetFileBytes(fixture), set);
+  EXPECT_EQ(
+      ErrorOfScript(u"Map(\"this\").PlayEffect(\"Spark\", 4, 5, 6, 1, 1, 1, 0.5, \"Down\", 12, \"yes\")\r\n"
+                    u"Map(\"this\").PlayEffect2(\"Spark\", 4, 5, 6, 1, -2, 0.5, \"Down\", \"yes\")"),
+      "");
+  const std::vector<Projectile>& list = gameData.maps[0].projectiles;
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].spriteSet, set);
+  EXPECT_EQ(list[0].frameDuration, 70);
+  EXPECT_EQ(list[0].animationValue, 12);
+  EXPECT_EQ(list[0].holdLastFrame, 1);
+  EXPECT_EQ(list[1].specular, -2);
+  EXPECT_EQ(list[1].animationValue, -1);
 }
 
 }  // namespace

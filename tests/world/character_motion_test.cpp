@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include "live_world_fixture.h"
 
 namespace kiv::test {
@@ -48,6 +50,30 @@ TEST_F(DrivingOnFuel, AnEmptyTankStopsTheVehicle) {
     EXPECT_EQ(A(v).y, 500.0f);
     if (k.fuel == 0.0f) {
       EXPECT_EQ(A(v).keyForward, 0.0f);
+    }
+  }
+}
+
+// A vehicle turned a quarter about x lays its tall shape along -y, where a
+// solid character stands beside its road: the turned shape meets it and the
+// vehicle stops short; upright it drives past.
+TEST_F(DrivingOnFuel, AVehicleTurnedAboutXMeetsWhatItsTurnedShapeReaches) {
+  for (const float tilt : {0.0f, std::numbers::pi_v<float> / 2}) {
+    SCOPED_TRACE(tilt);
+    gameData.maps[0].actors.clear();
+    const std::int32_t v = AddWalker(1000.0f, 500.0f, Box{-16, -16, 16, 16, 0, 64}, 0.5f);
+    AddWalker(1300.0f, 450.0f, Box{-16, -16, 16, 16, -16, 16}, 0.0f);
+    A(v).canMove = 1;
+    A(v).maxGas = 100.0f;
+    A(v).gas = 100.0f;
+    A(v).keyForward = 1.0f;
+    A(v).rotationX = tilt;
+    for (int tick = 0; tick < 10; ++tick) Tick(100);
+    if (tilt == 0.0f) {
+      EXPECT_FLOAT_EQ(A(v).x, 1500.0f);
+    } else {
+      EXPECT_GT(A(v).x, 1100.0f) << "free road before the character";
+      EXPECT_LT(A(v).x, 1300.0f - 32.0f);
     }
   }
 }
