@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 
 #include "platform/audio/mixer.h"
 
@@ -57,7 +58,15 @@ std::vector<Voice> ListVoices() {
   const espeak_VOICE** list = espeak_ListVoices(nullptr);
   for (; list != nullptr && *list != nullptr; ++list) {
     const espeak_VOICE* voice = *list;
-    voices.push_back(Voice{voice->name ? voice->name : "", voice->identifier ? voice->identifier : ""});
+    Voice entry{voice->name ? voice->name : "", voice->identifier ? voice->identifier : "", {}};
+    // The engine's language list: a priority byte, then a NUL-ended tag, until a zero priority.
+    for (const char* at = voice->languages; at != nullptr && *at != '\0';) {
+      const int priority = static_cast<unsigned char>(*at++);
+      const std::string tag(at);
+      entry.languages.push_back({priority, tag});
+      at += tag.size() + 1;
+    }
+    voices.push_back(std::move(entry));
   }
   return voices;
 }
