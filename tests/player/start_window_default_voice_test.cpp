@@ -100,8 +100,20 @@ TEST_F(DefaultVoice, SettingsWithoutAVoiceTakeTheUsersLanguageElseEnglish) {
 
 TEST_F(DefaultVoice, AVoiceTheSettingsNameIsKept) {
   setenv("LANG", "de_DE.UTF-8", 1);
-  EXPECT_EQ(FirstVoice("[Voice]\r\nIndex=0\r\n"), Utf16ToUtf8(SpeechGetVoiceName(0)));
-  EXPECT_NE(FirstVoice("[Voice]\r\nIndex=0\r\n"), "German");
+  const std::string voice = FirstVoice("[Voice]\r\nIndex=0\r\n");
+  EXPECT_EQ(voice, Utf16ToUtf8(SpeechGetVoiceName(0)));
+  EXPECT_NE(voice, "German");
+}
+
+TEST_F(DefaultVoice, AVoiceReleasedForAGameAndCreatedAgainIsReleasedAtQuit) {
+  Start("[Main Menu]\r\nVoice=0\r\n");
+  frmStart.buttonAction_Click(0);  // with the voice off, the game goes without it
+  EXPECT_EQ(Calls("StartGame"), std::vector<std::string>{"StartGame []"});
+  frmStart.Show();  // the game is over: the next activation creates the voice again
+  frmStart.buttonAction_Click(9);  // quit releases it again
+  EXPECT_FALSE(frmStart.IsLoaded());
+  EXPECT_EQ(SpeechCreateVoice(), 0);  // and it can still be created
+  SpeechRelease();
 }
 
 }  // namespace

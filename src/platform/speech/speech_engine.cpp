@@ -29,14 +29,25 @@ int OnSynth(short* samples, int count, espeak_EVENT* /*events*/) {
   return 0;
 }
 
+// The engine's sample rate, 0 when it cannot start. It starts once per
+// process and is never ended: once started again after an end, the engine's
+// next end waits forever.
+int EngineRate() {
+  static const int rate = [] {
+    const int started = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr, 0);
+    if (started > 0) espeak_SetSynthCallback(&OnSynth);
+    return std::max(started, 0);
+  }();
+  return rate;
+}
+
 }  // namespace
 
 bool Open() {
   SpeechState& state = State();
   if (state.open) return true;
-  const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr, 0);
+  const int rate = EngineRate();
   if (rate <= 0) return false;
-  espeak_SetSynthCallback(&OnSynth);
   state.rate = rate;
   state.open = true;
   return true;
@@ -46,7 +57,6 @@ void Close() {
   SpeechState& state = State();
   if (!state.open) return;
   if (state.stream != 0) audio::StreamFree(state.stream);
-  espeak_Terminate();
   state = SpeechState{};
 }
 
