@@ -1,7 +1,7 @@
 #pragma once
 // The one error type of the player: a number and a message.
 // -1 data and script errors, -2/-3 resource header, -5 aborted load,
-// 9 index outside a table, 53 missing file.
+// 9 index outside a table, 53 missing file, 75 a file that cannot be written.
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -28,6 +28,7 @@ inline constexpr int kErrOutOfMemory = 7;
 inline constexpr int kErrIndex = 9;
 inline constexpr int kErrDivisionByZero = 11;
 inline constexpr int kErrFileNotFound = 53;
+inline constexpr int kErrPathFileAccess = 75;
 
 inline constexpr const char* kOutOfMemoryText = "Out of memory";
 

@@ -55,14 +55,20 @@ void DetailForm::sliderTextInterval_Change() {
 void DetailForm::sliderTextInterval_Scroll() { sliderTextInterval_Change(); }
 
 void DetailForm::buttonOK_Click() {
-  playerSettings.detailTranslucent = Item("checkTranslucent").value != 0;
-  playerSettings.detailShade = Item("checkShade").value != 0;
-  playerSettings.detailSpecular = Item("checkSpecular").value != 0;
-  playerSettings.textInterval = Item("sliderTextInterval").value;
-  WriteSettingFlag(SettingKey::DetailTranslucent, playerSettings.detailTranslucent);
-  WriteSettingFlag(SettingKey::DetailShade, playerSettings.detailShade);
-  WriteSettingFlag(SettingKey::DetailSpecular, playerSettings.detailSpecular);
-  WriteSetting(SettingKey::DetailTextInterval, playerSettings.textInterval);
+  const bool translucent = Item("checkTranslucent").value != 0;
+  const bool shade = Item("checkShade").value != 0;
+  const bool specular = Item("checkSpecular").value != 0;
+  const std::int32_t interval = Item("sliderTextInterval").value;
+  if (!SaveSettings(SettingsChange()
+                        .Flag(SettingKey::DetailTranslucent, translucent)
+                        .Flag(SettingKey::DetailShade, shade)
+                        .Flag(SettingKey::DetailSpecular, specular)
+                        .Number(SettingKey::DetailTextInterval, interval)))
+    return;
+  playerSettings.detailTranslucent = translucent;
+  playerSettings.detailShade = shade;
+  playerSettings.detailSpecular = specular;
+  playerSettings.textInterval = interval;
   Unload();
 }
 

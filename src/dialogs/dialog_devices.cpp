@@ -15,6 +15,9 @@ void DialogDevices::Reset() {
   DeviceTypeAvailable = [](std::int32_t adapter, std::int32_t deviceType) {
     return GraphicsGetDeviceCaps(adapter, deviceType) == 0;
   };
+  LargestWindow = [](std::int32_t adapter, std::int32_t deviceType, std::int32_t& width, std::int32_t& height) {
+    return GraphicsLargestWindow(adapter, deviceType, width, height);
+  };
   VoiceCount = [] { return SpeechGetVoiceCount(u"", u""); };
   VoiceName = [](std::int32_t index) { return SpeechGetVoiceName(index); };
   Speak = [](const std::u16string& text, std::int32_t flags) { SpeechSpeak(text, flags); };

@@ -19,6 +19,9 @@ struct DialogDevices {
   std::function<void(std::int32_t adapter)> EnumDisplayModes;
   // True when the device-capability query for (adapter, device type) succeeds.
   std::function<bool(std::int32_t adapter, std::int32_t deviceType)> DeviceTypeAvailable;
+  // The largest window the adapter's desktop and the device type take; false when unknown.
+  std::function<bool(std::int32_t adapter, std::int32_t deviceType, std::int32_t& width, std::int32_t& height)>
+      LargestWindow;
   std::function<std::int32_t()> VoiceCount;
   std::function<std::u16string(std::int32_t index)> VoiceName;
   std::function<void(const std::u16string& text, std::int32_t flags)> Speak;

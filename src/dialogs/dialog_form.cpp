@@ -1,8 +1,10 @@
 #include "dialogs/dialog_form.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "dialogs/dialog_hooks.h"
+#include "dialogs/settings_file.h"
 
 namespace kiv {
 
@@ -25,6 +27,17 @@ void DialogForm::SetSlider(ui::Control& slider, std::int32_t min, std::int32_t m
   slider.largeChange = largeChange, slider.smallChange = smallChange;
   // A hand-edited value outside the range shows at the nearer end.
   slider.value = std::clamp(value, min, max);
+}
+
+bool DialogForm::SaveSettings(const SettingsChange& change) {
+  try {
+    change.Write();
+  } catch (const std::exception& error) {
+    ui::ShowMessageBox(caption, std::string("The settings could not be saved.\r\n") + error.what(),
+                       ui::BoxIcon::Error);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace kiv

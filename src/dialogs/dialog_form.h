@@ -10,6 +10,8 @@
 
 namespace kiv {
 
+class SettingsChange;
+
 class DialogForm : public ui::Form {
  public:
   DialogForm(std::string name, std::int32_t clientWidth, std::int32_t clientHeight,
@@ -25,6 +27,10 @@ class DialogForm : public ui::Form {
   // A slider's limits and steps, and a value shown within them.
   static void SetSlider(ui::Control& slider, std::int32_t min, std::int32_t max, std::int32_t largeChange,
                         std::int32_t smallChange, std::int32_t value);
+  // Writes the settings of an OK. When "SETTINGS.INI" cannot be written a box
+  // titled with the window's caption says so and the result is false: the
+  // dialog stays open, and the user may try again or cancel.
+  bool SaveSettings(const SettingsChange& change);
 
  private:
   bool showsStartWindow_;

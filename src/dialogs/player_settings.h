@@ -10,13 +10,17 @@
 
 namespace kiv {
 
+// [Voice] "Index" when the settings name no voice: the start window then
+// takes the voice of the user's language.
+inline constexpr std::int32_t kNoVoiceNamed = -1;
+
 struct PlayerSettings {
   // "SETTINGS.INI", read by the first load of the start window.
   std::int32_t adapterIndex = 0;   // [Render] "Adapter"
   std::int32_t deviceIndex = 1;    // [Render] "Device"
   std::int32_t soundVolume = 100;  // [Sound2] "Volume"
   bool voiceEnabled = false;       // [Voice] "Enable" (default DATA.INI "Voice")
-  std::int32_t voiceIndex = 0;     // [Voice] "Index"
+  std::int32_t voiceIndex = 0;     // [Voice] "Index"; kNoVoiceNamed until the voice list is read
   std::int32_t voiceRate = 0;      // [Voice] "Rate"
   std::int32_t voiceVolume = 100;  // [Voice] "Volume"
   bool detailTranslucent = true;   // [Detail] "Translucent"

@@ -4,8 +4,10 @@
 
 #include <cmath>
 
+#include "core/error.h"
 #include "core/folders.h"
 #include "core/ini.h"
+#include "core/text_encoding.h"
 
 namespace kiv {
 namespace {
@@ -41,16 +43,30 @@ std::int32_t ReadSetting(SettingKey key, std::int32_t defaultValue) {
   return IniReadInt(SettingsIniPath(), info.section, info.key, defaultValue);
 }
 
-void WriteSetting(SettingKey key, std::int32_t value) {
+SettingsChange& SettingsChange::Number(SettingKey key, std::int32_t value) {
   const SettingKeyInfo& info = SettingKeyOf(key);
-  IniWriteString(SettingsIniPath(), info.section, info.key, std::to_string(value));
+  entries_.push_back({info.section, info.key, std::to_string(value)});
+  return *this;
 }
 
-void WriteSettingFlag(SettingKey key, bool on) { WriteSetting(key, on ? -1 : 0); }
+SettingsChange& SettingsChange::Flag(SettingKey key, bool on) { return Number(key, on ? -1 : 0); }
 
-void WriteSettingReal(SettingKey key, float value) {
+SettingsChange& SettingsChange::Real(SettingKey key, float value) {
   const SettingKeyInfo& info = SettingKeyOf(key);
-  IniWriteString(SettingsIniPath(), info.section, info.key, RealText(value));
+  entries_.push_back({info.section, info.key, RealText(value)});
+  return *this;
 }
+
+void SettingsChange::Write() const {
+  const std::string path = SettingsIniPath();
+  if (!os::WriteProfileStrings(path, entries_))
+    RaiseError(kErrPathFileAccess, "Could not write file \"" + Utf8ToAnsi(path) + "\".");
+}
+
+void WriteSetting(SettingKey key, std::int32_t value) { SettingsChange().Number(key, value).Write(); }
+
+void WriteSettingFlag(SettingKey key, bool on) { SettingsChange().Flag(key, on).Write(); }
+
+void WriteSettingReal(SettingKey key, float value) { SettingsChange().Real(key, value).Write(); }
 
 }  // namespace kiv

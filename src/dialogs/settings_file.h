@@ -4,6 +4,9 @@
 // write, with their defaults.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/os/private_profile.h"
 
 namespace kiv {
 
@@ -46,8 +49,23 @@ const SettingKeyInfo& SettingKeyOf(SettingKey key);
 std::int32_t ReadSetting(SettingKey key);
 std::int32_t ReadSetting(SettingKey key, std::int32_t defaultValue);
 
-// Writes decimal text, Booleans as "-1" and "0", the tempo as real-number text.
-// Every other line of the file is kept.
+// The keys of one OK, written to the file together: decimal text, Booleans as
+// "-1" and "0", the tempo as real-number text, in the order they were added.
+// Every other line of the file is kept. Write raises (error 75, naming the
+// file) when the file cannot be read or replaced, a folder or a read-only file
+// in its place, and then leaves it as it was.
+class SettingsChange {
+ public:
+  SettingsChange& Number(SettingKey key, std::int32_t value);
+  SettingsChange& Flag(SettingKey key, bool on);
+  SettingsChange& Real(SettingKey key, float value);
+  void Write() const;
+
+ private:
+  std::vector<os::ProfileEntry> entries_;
+};
+
+// One key on its own, with the same rules.
 void WriteSetting(SettingKey key, std::int32_t value);
 void WriteSettingFlag(SettingKey key, bool on);
 void WriteSettingReal(SettingKey key, float value);

@@ -41,12 +41,17 @@ void SoundForm::Control_Click(const std::string& arrayName, int /*index*/) {
 }
 
 void SoundForm::buttonOK_Click() {
-  soundGlobals.soundEnabled = Item("checkEnable").value != 0;
-  playerSettings.soundTempo = static_cast<float>(Item("sliderTempo").value);
-  playerSettings.soundVolume = Item("sliderVolume").value;
-  WriteSettingFlag(SettingKey::Sound2Enable, soundGlobals.soundEnabled);
-  WriteSettingReal(SettingKey::SoundTempo, playerSettings.soundTempo);
-  WriteSetting(SettingKey::Sound2Volume, playerSettings.soundVolume);
+  const bool enabled = Item("checkEnable").value != 0;
+  const float tempo = static_cast<float>(Item("sliderTempo").value);
+  const std::int32_t volume = Item("sliderVolume").value;
+  if (!SaveSettings(SettingsChange()
+                        .Flag(SettingKey::Sound2Enable, enabled)
+                        .Real(SettingKey::SoundTempo, tempo)
+                        .Number(SettingKey::Sound2Volume, volume)))
+    return;
+  soundGlobals.soundEnabled = enabled;
+  playerSettings.soundTempo = tempo;
+  playerSettings.soundVolume = volume;
   Unload();
 }
 

@@ -189,15 +189,24 @@ void VideoForm::buttonOK_Click() {
     ShowVideoMessage("Device : no rendering device is available for this adapter.");
     return;
   }
+  const std::int32_t adapter = Item("listAdapter").listIndex;
+  const std::int32_t device = devices.itemData[static_cast<std::size_t>(devices.listIndex)];
   if (windowed) {
+    // A window wider or taller than the desktop cannot be seen whole, and the
+    // device cannot draw into one beyond its largest render target.
+    std::int32_t maxWidth = 0, maxHeight = 0;
+    if (!dialogDevices.LargestWindow(adapter, device, maxWidth, maxHeight))
+      maxWidth = maxHeight = static_cast<std::int32_t>(gfx::kMaxTextureSide);
     width = PositiveNumber(Controls("txtboxSize")[0].text);
     height = PositiveNumber(Controls("txtboxSize")[1].text);
-    if (width <= 0) {
-      ShowVideoMessage("Window : the width must be a whole number above 0.");
+    const char* const kLimit = ", the largest window this display and device can show.";
+    if (width <= 0 || width > maxWidth) {
+      ShowVideoMessage("Window : the width must be a whole number from 1 to " + std::to_string(maxWidth) + kLimit);
       return;
     }
-    if (height <= 0) {
-      ShowVideoMessage("Window : the height must be a whole number above 0.");
+    if (height <= 0 || height > maxHeight) {
+      ShowVideoMessage("Window : the height must be a whole number from 1 to " + std::to_string(maxHeight) +
+                       kLimit);
       return;
     }
   } else {
@@ -214,22 +223,23 @@ void VideoForm::buttonOK_Click() {
     refresh = LeadingNumber(text.substr(p2 + 1, p3 - p2 - 1));
     format = LeadingNumber(text.substr(text.size() - 2));  // the format numbers have two digits
   }
-  const std::int32_t adapter = Item("listAdapter").listIndex;
-  const std::int32_t device = devices.itemData[static_cast<std::size_t>(devices.listIndex)];
+  if (!SaveSettings(SettingsChange()
+                        .Number(SettingKey::RenderAdapter, adapter)
+                        .Number(SettingKey::RenderDevice, device)
+                        .Number(SettingKey::RenderWidth, width)
+                        .Number(SettingKey::RenderHeight, height)
+                        .Number(SettingKey::RenderFormat, format)
+                        .Number(SettingKey::RenderRefresh, refresh)
+                        .Flag(SettingKey::RenderWindowed, windowed)))
+    return;
   playerSettings.adapterIndex = graphics.videoAdapter = adapter;
-  playerSettings.deviceIndex = graphics.videoDeviceType = device;
+  playerSettings.deviceIndex = device;
+  GraphicsSetDeviceType(device);
   graphics.videoWidth = width;
   graphics.videoHeight = height;
   graphics.videoFormat = format;
   graphics.videoRefresh = refresh;
   graphics.videoWindowed = windowed;
-  WriteSetting(SettingKey::RenderAdapter, adapter);
-  WriteSetting(SettingKey::RenderDevice, device);
-  WriteSetting(SettingKey::RenderWidth, width);
-  WriteSetting(SettingKey::RenderHeight, height);
-  WriteSetting(SettingKey::RenderFormat, format);
-  WriteSetting(SettingKey::RenderRefresh, refresh);
-  WriteSettingFlag(SettingKey::RenderWindowed, windowed);
   Unload();
 }
 

@@ -48,14 +48,20 @@ void VoiceForm::Control_Click(const std::string& arrayName, int /*index*/) {
 }
 
 void VoiceForm::buttonOK_Click() {
-  playerSettings.voiceEnabled = Item("checkEnable").value != 0;
-  playerSettings.voiceIndex = std::max(Item("listVoices").listIndex, 0);
-  playerSettings.voiceRate = Item("sliderRate").value;
-  playerSettings.voiceVolume = Item("sliderVolume").value;
-  WriteSettingFlag(SettingKey::VoiceEnable, playerSettings.voiceEnabled);
-  WriteSetting(SettingKey::VoiceIndex, playerSettings.voiceIndex);
-  WriteSetting(SettingKey::VoiceRate, playerSettings.voiceRate);
-  WriteSetting(SettingKey::VoiceVolume, playerSettings.voiceVolume);
+  const bool enabled = Item("checkEnable").value != 0;
+  const std::int32_t index = std::max(Item("listVoices").listIndex, 0);
+  const std::int32_t rate = Item("sliderRate").value, volume = Item("sliderVolume").value;
+  // The settings in memory change only with the file, so that a failed write and a cancel change nothing.
+  if (!SaveSettings(SettingsChange()
+                        .Flag(SettingKey::VoiceEnable, enabled)
+                        .Number(SettingKey::VoiceIndex, index)
+                        .Number(SettingKey::VoiceRate, rate)
+                        .Number(SettingKey::VoiceVolume, volume)))
+    return;
+  playerSettings.voiceEnabled = enabled;
+  playerSettings.voiceIndex = index;
+  playerSettings.voiceRate = rate;
+  playerSettings.voiceVolume = volume;
   Unload();
 }
 

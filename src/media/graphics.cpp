@@ -1,5 +1,6 @@
 #include "media/graphics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "core/package.h"
 #include "media/device_reset.h"
 #include "media/quad_batcher.h"
+#include "platform/gfx/rasteriser.h"
 #include "platform/os/clock.h"
 
 namespace kiv {
@@ -55,6 +57,11 @@ std::uint32_t Adapter() { return static_cast<std::uint32_t>(graphics.videoAdapte
 std::uint32_t DeviceType() { return static_cast<std::uint32_t>(graphics.videoDeviceType); }
 
 }  // namespace
+
+void GraphicsSetDeviceType(std::int32_t deviceType) {
+  graphics.videoDeviceType = deviceType;
+  gfx::ChooseSoftwareRasteriser(static_cast<std::uint32_t>(deviceType) == gfx::kDevTypeRef);
+}
 
 std::int32_t GraphicsCreateDirectX() {
   const double quarter = static_cast<double>(0.7853981852531433f);
@@ -130,6 +137,21 @@ gfx::HResult GraphicsGetDeviceCaps(std::int32_t adapter, std::int32_t deviceType
   gfx::Caps caps;
   return graphics.direct3d->GetDeviceCaps(static_cast<std::uint32_t>(adapter),
                                           static_cast<std::uint32_t>(deviceType), caps);
+}
+
+bool GraphicsLargestWindow(std::int32_t adapter, std::int32_t deviceType, std::int32_t& width,
+                           std::int32_t& height) {
+  if (!graphics.direct3d || adapter < 0 || deviceType < 0) return false;
+  const std::uint32_t a = static_cast<std::uint32_t>(adapter);
+  gfx::Caps caps;
+  gfx::DisplayMode desktop;
+  if (graphics.direct3d->GetDeviceCaps(a, static_cast<std::uint32_t>(deviceType), caps) != gfx::kOk ||
+      graphics.direct3d->GetAdapterDisplayMode(a, desktop) != gfx::kOk) {
+    return false;
+  }
+  width = static_cast<std::int32_t>(std::min(caps.maxTextureWidth, desktop.width));
+  height = static_cast<std::int32_t>(std::min(caps.maxTextureHeight, desktop.height));
+  return true;
 }
 
 std::int32_t FormatBitsPerPixel(std::uint32_t format) {

@@ -91,6 +91,11 @@ bool HookFlag(const std::function<bool()>& hook);
 // Raises a failed result as the error of the same number.
 void CheckResult(gfx::HResult hr, const char* what);
 
+// The device type of the video settings (1 hardware, 2 software). The GL
+// library takes the matching rasteriser at its next start: the game window
+// opens once the start window and its dialogs have closed.
+void GraphicsSetDeviceType(std::int32_t deviceType);
+
 std::int32_t GraphicsCreateDirectX();
 void GraphicsReleaseDirectX();
 void GraphicsUpdateFrameRate();
@@ -104,6 +109,11 @@ void GraphicsEnumAdapters();
 void GraphicsEnumDisplayModes(std::int32_t adapter);
 // The device-capability query for (adapter, device type): 0 when it succeeds.
 gfx::HResult GraphicsGetDeviceCaps(std::int32_t adapter, std::int32_t deviceType);
+// The largest window size that the adapter's desktop shows whole and that a
+// device of the type can draw into (its largest render target); false when
+// the adapter or the device type is not there.
+bool GraphicsLargestWindow(std::int32_t adapter, std::int32_t deviceType, std::int32_t& width,
+                           std::int32_t& height);
 std::int32_t FormatBitsPerPixel(std::uint32_t format);
 bool FindDepthFormat(std::uint32_t adapterFormat, std::uint32_t& depthFormat, bool wantDepth, bool wantStencil);
 bool GraphicsFindDisplayMode(std::int32_t width, std::int32_t height, std::int32_t bits, std::int32_t refresh,

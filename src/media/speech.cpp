@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/text_encoding.h"
+#include "platform/os/letter_case.h"
+#include "platform/os/user_locale.h"
 #include "platform/speech/speech_engine.h"
 
 namespace kiv {
@@ -54,6 +57,41 @@ void SpeechSelectVoice(std::int32_t index) {
       static_cast<std::size_t>(index) >= speechGlobals.voiceTokens.size())
     return;
   speech::SelectVoice(speechGlobals.voiceTokens[static_cast<std::size_t>(index)].identifier);
+}
+
+namespace {
+
+// The voice that names the language tag with the best priority (the first of equals); -1 when none does.
+std::int32_t VoiceForTag(const std::string& tag) {
+  std::int32_t best = -1;
+  int bestPriority = 0;
+  for (std::size_t i = 0; i < speechGlobals.voiceTokens.size(); ++i) {
+    for (const speech::VoiceLanguage& language : speechGlobals.voiceTokens[i].languages) {
+      if (!os::AnsiEqualIgnoringCase(language.tag, tag)) continue;
+      if (best < 0 || language.priority < bestPriority) {
+        best = static_cast<std::int32_t>(i);
+        bestPriority = language.priority;
+      }
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+std::int32_t SpeechFindUserVoice() {
+  const os::UserLocale locale = os::GetUserLocale();
+  std::vector<std::string> tags;
+  if (!locale.language.empty()) {
+    if (!locale.region.empty()) tags.push_back(locale.language + "-" + locale.region);
+    tags.push_back(locale.language);
+  }
+  tags.push_back("en");
+  for (const std::string& tag : tags) {
+    const std::int32_t index = VoiceForTag(tag);
+    if (index >= 0) return index;
+  }
+  return 0;
 }
 
 int SpeechRateToWordsPerMinute(std::int32_t rate) {

@@ -21,6 +21,10 @@ std::int32_t SpeechGetVoiceCount(const std::u16string& required, const std::u16s
 std::u16string SpeechGetVoiceName(std::int32_t index);
 // Selects a voice of the last list; an index outside it changes nothing.
 void SpeechSelectVoice(std::int32_t index);
+// The voice of the last list that speaks the user's language (from the locale;
+// its region's variant first), else English, else the first voice: 0 also
+// when the list is empty.
+std::int32_t SpeechFindUserVoice();
 void SpeechSetRate(std::int32_t rate);
 void SpeechSetVolume(std::int32_t volume);
 // The engine's words per minute for a rate: 175 at 0, three times faster at 10, slower at -10.

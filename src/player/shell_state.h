@@ -15,6 +15,7 @@ struct ShellState {
 
   bool playing = false;      // set by every load of the start window, never cleared
   bool startupDone = false;  // the start window's one-time block ran
+  bool controlsFileErrorLogged = false;  // a damaged "controls.dat" is logged once per run
   std::int32_t currentPlayer = 0;
 
   // Tick.

@@ -153,11 +153,14 @@ void StartWindow::Form_Load() {
     EndFromLoad(1);
     return;
   }
-  // 5. The user's own bindings; a damaged file is noted and the project's bindings stand.
+  // 5. The user's own bindings; a damaged file is noted (once: every load meets it again) and the
+  // project's bindings stand.
   try {
     LoadControlsFile();
   } catch (const std::exception& error) {
-    ErrorLogAppend(std::string("Could not read ") + kControlsFileName + ": " + error.what());
+    if (!shell.controlsFileErrorLogged)
+      ErrorLogAppend(std::string("Could not read ") + kControlsFileName + ": " + error.what());
+    shell.controlsFileErrorLogged = true;
   }
   // 6. "DATA.INI" as "TEMP.DAT".
   const MenuIni menu;

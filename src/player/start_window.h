@@ -57,6 +57,7 @@ struct StartWindowDevices {
   std::function<std::int32_t()> SpeechCreateVoice;
   std::function<std::int32_t()> SpeechGetVoiceCount;
   std::function<void(std::int32_t)> SpeechSelectVoice;
+  std::function<std::int32_t()> SpeechFindUserVoice;  // the voice of the user's language
   std::function<void(std::int32_t)> SpeechSetRate;
   std::function<void(std::int32_t)> SpeechSetVolume;
   std::function<void(const std::u16string& text, std::int32_t flags)> SpeechSpeak;

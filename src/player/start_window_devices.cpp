@@ -31,6 +31,7 @@ void StartWindowDevices::Reset() {
   SpeechCreateVoice = [] { return kiv::SpeechCreateVoice(); };
   SpeechGetVoiceCount = [] { return kiv::SpeechGetVoiceCount(u"", u""); };
   SpeechSelectVoice = [](std::int32_t index) { kiv::SpeechSelectVoice(index); };
+  SpeechFindUserVoice = [] { return kiv::SpeechFindUserVoice(); };
   SpeechSetRate = [](std::int32_t rate) { kiv::SpeechSetRate(rate); };
   SpeechSetVolume = [](std::int32_t volume) { kiv::SpeechSetVolume(volume); };
   SpeechSpeak = [](const std::u16string& text, std::int32_t flags) { kiv::SpeechSpeak(text, flags); };
@@ -72,6 +73,8 @@ void InitSpeechVoice() {
       }
       voiceCreated = true;
       const std::int32_t voices = startWindowDevices.SpeechGetVoiceCount();
+      // Settings that name no voice take the one of the user's language, not the engine's first.
+      if (playerSettings.voiceIndex < 0) playerSettings.voiceIndex = startWindowDevices.SpeechFindUserVoice();
       if (voices < playerSettings.voiceIndex + 1) playerSettings.voiceIndex = 0;
       if (voices <= 0) {
         playerSettings.voiceEnabled = false;

@@ -33,11 +33,11 @@ void ReadFirstLoadSettings(const MenuIni& menu) {
   s.deviceIndex = ReadSetting(SettingKey::RenderDevice);
   // The device works from the graphics globals.
   graphics.videoAdapter = s.adapterIndex;
-  graphics.videoDeviceType = s.deviceIndex;
+  GraphicsSetDeviceType(s.deviceIndex);
   soundGlobals.soundEnabled = Flag(ReadSetting(SettingKey::Sound2Enable));
   s.soundVolume = ReadSetting(SettingKey::Sound2Volume);
   s.voiceEnabled = Flag(ReadSetting(SettingKey::VoiceEnable, menu.Number("Voice", 0)));
-  s.voiceIndex = ReadSetting(SettingKey::VoiceIndex);
+  s.voiceIndex = ReadSetting(SettingKey::VoiceIndex, kNoVoiceNamed);
   s.voiceRate = ReadSetting(SettingKey::VoiceRate);
   s.voiceVolume = ReadSetting(SettingKey::VoiceVolume);
   s.detailTranslucent = Flag(ReadSetting(SettingKey::DetailTranslucent));

@@ -4,6 +4,7 @@
 // modes, voices, keyboard and controller states) with recorders.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +59,11 @@ class DialogsTest : public ::testing::Test {
     };
     d.DeviceTypeAvailable = [this](std::int32_t, std::int32_t type) {
       return type == 1 ? hardware : software;
+    };
+    d.LargestWindow = [this](std::int32_t adapter, std::int32_t type, std::int32_t& width, std::int32_t& height) {
+      calls.push_back("LargestWindow " + std::to_string(adapter) + " " + std::to_string(type));
+      width = largestWindow[0], height = largestWindow[1];
+      return true;
     };
     d.VoiceCount = [this] { return static_cast<std::int32_t>(voices.size()); };
     d.VoiceName = [this](std::int32_t i) { return AnsiToUtf16(voices.at(static_cast<std::size_t>(i))); };
@@ -114,6 +120,7 @@ class DialogsTest : public ::testing::Test {
                                       {1024, 768, 60, 22}, {800, 600, 60, 23}, {639, 800, 60, 22},
                                       {1024, 479, 60, 22}};
   bool hardware = true, software = true;
+  std::array<std::int32_t, 2> largestWindow{1920, 1200};
   std::vector<std::string> voices{"English", "German"};
   std::vector<std::string> controllers;
   input::KeyboardState heldKeys{};

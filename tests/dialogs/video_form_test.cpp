@@ -164,6 +164,9 @@ TEST_F(VideoTest, AnOkThatCannotBeHadKeepsTheDialogOpenAndWritesNothing) {
       {"fraction", "800.5", "600", true, false, false, "Window : the width"},
       {"no mode", "", "", false, true, false, "Display :"},
       {"no device", "800", "600", true, false, true, "Device :"},
+      {"wider than the display", "1921", "600", true, false, false, "Window : the width"},
+      {"taller than the display", "800", "1201", true, false, false, "Window : the height"},
+      {"the largest whole number", "2147483647", "600", true, false, false, "Window : the width"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -181,6 +184,29 @@ TEST_F(VideoTest, AnOkThatCannotBeHadKeepsTheDialogOpenAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(SettingsIniPath()));
     frmVideo.Unload();
   }
+}
+
+TEST_F(VideoTest, AWindowUpToTheLargestOfTheChosenAdapterAndDeviceIsAccepted) {
+  adapters = {"First", "Second"};
+  largestWindow = {1600, 900};
+  graphics.videoWindowed = true;
+  frmVideo.Show();
+  Item("listAdapter").listIndex = 1;
+  frmVideo.listAdapter_Click();
+  Item("listDevice").listIndex = 1;
+  Size(0).text = "1601";
+  Size(1).text = "900";
+  frmVideo.buttonOK_Click();
+  EXPECT_EQ(calls.back(), "LargestWindow 1 2");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0],
+            "Video Options|Window : the width must be a whole number from 1 to 1600, the largest window this "
+            "display and device can show.");
+  Size(0).text = "1600";
+  frmVideo.buttonOK_Click();
+  EXPECT_FALSE(frmVideo.IsLoaded());
+  EXPECT_EQ(graphics.videoWidth, 1600);
+  EXPECT_EQ(graphics.videoHeight, 900);
 }
 
 TEST_F(VideoTest, NoAdapterShowsTheMessageAndCloses) {

@@ -37,6 +37,24 @@ TEST(FileOps, WriteFileReplacingKeepsPermissionsAndLeavesNoTemporaryFile) {
   EXPECT_EQ(entries, 1);
 }
 
+TEST(FileOps, WriteFileReplacingLeavesAReadOnlyFileAndAFolderInPlace) {
+  test::TempDir dir;
+  const std::string file = dir.File("settings");
+  test::WriteTestFile(file, std::string("old"));
+  for (const mode_t mode : {0444, 0555, 0400}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(chmod(file.c_str(), mode), 0);
+    EXPECT_FALSE(WriteFileReplacing(file, "new"));  // even for a user whom the permissions do not bind
+    EXPECT_EQ(ReadWholeFile(file), "old");
+  }
+  std::filesystem::create_directory(dir.File("folder"));
+  EXPECT_FALSE(WriteFileReplacing(dir.File("folder"), "new"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder")));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++entries;
+  EXPECT_EQ(entries, 2);  // no temporary file left
+}
+
 TEST(FileOps, WriteFileReplacingFailsInAMissingFolder) {
   test::TempDir dir;
   EXPECT_FALSE(WriteFileReplacing(dir.File("no/such/file"), "x"));

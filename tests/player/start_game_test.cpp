@@ -6,9 +6,32 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "core/error.h"
+#include "core/log.h"
+#include "core/package.h"
+#include "core/symbol_table.h"
+#include "data/data_hooks.h"
+#include "data/game_data_reset.h"
+#include "dialogs/video_form.h"
+#include "media/graphics.h"
+#include "media/input_devices.h"
+#include "platform/audio/mixer.h"
+#include "platform/os/clock.h"
+#include "player/game_window.h"
+#include "player/main_loop.h"
+#include "player/player_hooks.h"
 #include "player/start_game_fixture.h"
+#include "player/start_window.h"
+#include "player/start_window_fixture.h"
+#include "runtime/runtime_startup.h"
+#include "script/script_hooks.h"
+#include "script/trigger_hooks.h"
+#include "state/state_hooks.h"
 
 namespace kiv::test {
 namespace {
@@ -105,6 +128,51 @@ TEST_F(StartGameTest, WithoutResolutionChangeTheGameWindowCannotBeResized) {
     frmMain.Start("");
     EXPECT_TRUE(shown);
     EXPECT_EQ((flags & SDL_WINDOW_RESIZABLE) != 0, allowed);
+  }
+}
+
+TEST_F(StartGameTest, TheSoftwareDeviceChosenInTheVideoDialogDrawsTheGameWithTheSoftwareRasteriser) {
+  // This machine's only GL driver is the software one; its slower reference
+  // rasteriser stands for the display's own driver.
+  const char* own = std::getenv("GALLIUM_DRIVER");
+  const std::optional<std::string> saved = own ? std::optional<std::string>(own) : std::nullopt;
+  setenv("GALLIUM_DRIVER", "softpipe", 1);
+  std::filesystem::create_directories(UserFolder());
+  WriteTestFile(SettingsIni(), std::string("[Render]\r\nWidth=320\r\nHeight=240\r\nWindowed=-1\r\n"));
+  startWindowDevices.StartGame = [](const std::string& path) { frmMain.Start(path); };
+  std::string renderer;
+  playerHooks.WorldUpdate = [&renderer] {
+    if (shell.loadingTick) return;
+    renderer = graphics.direct3dDevice ? graphics.direct3dDevice->Renderer() : "no device";
+    shell.quitRequest = true;
+  };
+  os::ScopedClock scope(clock);
+  const struct {
+    int entry;
+    const char* device;
+    const char* renderer;
+  } cases[] = {{1, "Software Rendering", "llvmpipe"}, {0, "Hardware Accelerated Rendering", "softpipe"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    if (!frmStart.IsLoaded()) frmStart.Show();
+    frmStart.buttonAction_Click(3);
+    ASSERT_TRUE(frmVideo.IsLoaded());
+    ui::Control& devices = frmVideo.Controls("listDevice").Item(0);
+    ASSERT_GT(devices.list.size(), static_cast<std::size_t>(c.entry));
+    EXPECT_EQ(devices.list[static_cast<std::size_t>(c.entry)], c.device);
+    devices.listIndex = c.entry;
+    frmVideo.Control_Click("buttonOK", 0);
+    ASSERT_FALSE(frmVideo.IsLoaded()) << ::testing::PrintToString(boxes_);
+    ASSERT_TRUE(frmStart.IsLoaded());
+    renderer.clear();
+    frmStart.buttonAction_Click(0);
+    EXPECT_EQ(renderer.rfind(c.renderer, 0), 0u) << renderer;
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  }
+  if (saved) {
+    setenv("GALLIUM_DRIVER", saved->c_str(), 1);
+  } else {
+    unsetenv("GALLIUM_DRIVER");
   }
 }
 

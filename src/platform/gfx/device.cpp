@@ -186,6 +186,7 @@ HResult Device::Init() {
   SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context_));
   SDL_GL_SetSwapInterval(0);
   token_ = std::make_shared<ContextToken>();
+  if (const GLubyte* renderer = glGetString(GL_RENDERER)) renderer_ = reinterpret_cast<const char*>(renderer);
 
   fixedProgram_ = std::make_unique<GlProgram>(FixedVertexSource(), FixedFragmentSource());
   if (!fixedProgram_->Ok()) {

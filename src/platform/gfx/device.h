@@ -23,6 +23,8 @@ class Device {
   // Creates the context on the parameters' window; see Direct3D::CreateDevice.
   static HResult Create(const PresentParameters& parameters, std::unique_ptr<Device>& out);
   ~Device();
+  // The GL renderer's name: which driver or rasteriser draws.
+  const std::string& Renderer() const { return renderer_; }
   Device(const Device&) = delete;
   Device& operator=(const Device&) = delete;
 
@@ -115,6 +117,7 @@ class Device {
 
   PresentParameters parameters_;
   void* context_ = nullptr;  // SDL_GLContext
+  std::string renderer_;
   std::shared_ptr<ContextToken> token_;
   bool lost_ = false;
 

@@ -7,6 +7,7 @@
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/gl_formats.h"
+#include "platform/gfx/rasteriser.h"
 
 namespace kiv::gfx {
 
@@ -114,6 +115,8 @@ HResult Direct3D::GetDeviceCaps(std::uint32_t adapter, std::uint32_t deviceType,
   if (adapter >= GetAdapterCount() || (deviceType != kDevTypeHal && deviceType != kDevTypeRef)) {
     return kErrInvalidCall;
   }
+  // The software device is the GL library's software rasteriser, when it has one.
+  if (deviceType == kDevTypeRef && !SoftwareRasteriserInstalled()) return kErrNotAvailable;
   out = Caps{};
   out.deviceType = deviceType;
   out.adapterOrdinal = adapter;
@@ -132,7 +135,14 @@ HResult Direct3D::CreateDevice(std::uint32_t adapter, std::uint32_t deviceType, 
   if (adapter >= GetAdapterCount() || (deviceType != kDevTypeHal && deviceType != kDevTypeRef)) {
     return kErrInvalidCall;
   }
-  return Device::Create(parameters, out);
+  const HResult hr = Device::Create(parameters, out);
+  // The driver was chosen when the GL library started: a window open since
+  // then kept the display's driver, and a software device would not be one.
+  if (hr == kOk && deviceType == kDevTypeRef && !IsSoftwareRenderer(out->Renderer())) {
+    out.reset();
+    return kErrNotAvailable;
+  }
+  return hr;
 }
 
 }  // namespace kiv::gfx

@@ -14,7 +14,9 @@ bool RemoveFile(const std::string& path);
 std::optional<std::string> ReadWholeFile(const std::string& path);
 // Writes the bytes to a temporary file beside the path and renames it over the
 // path, so a crash never leaves a half-written file. An existing file keeps its
-// permissions. False when anything fails (the old file is then untouched).
+// permissions. False when anything fails (the old file is then untouched),
+// and for an existing file that is read-only (no write permission bit, or not
+// writable by this user).
 bool WriteFileReplacing(const std::string& path, std::string_view bytes);
 
 }  // namespace kiv::os

@@ -181,13 +181,18 @@ std::int32_t ReadProfileInt(const std::string& path, std::string_view section, s
 
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value) {
+  return WriteProfileStrings(path, {ProfileEntry{std::string(section), std::string(key), std::string(value)}});
+}
+
+bool WriteProfileStrings(const std::string& path, const std::vector<ProfileEntry>& entries) {
   std::optional<std::string> text = ReadWholeFile(path);
   if (!text) {
     // Never replace a file that exists but could not be read.
     if (PathExists(path)) return false;
     text.emplace();
   }
-  return WriteFileReplacing(path, SetProfileValue(*text, section, key, value));
+  for (const ProfileEntry& entry : entries) *text = SetProfileValue(*text, entry.section, entry.key, entry.value);
+  return WriteFileReplacing(path, *text);
 }
 
 }  // namespace kiv::os

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kiv::os {
 
@@ -40,5 +41,15 @@ std::int32_t ReadProfileInt(const std::string& path, std::string_view section, s
 // the file exists but cannot be read, or cannot be replaced.
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value);
+
+// Several keys in one replacement of the file, set in the order given (the
+// same text as one WriteProfileString after another), so that either all of
+// them reach the file or none does.
+struct ProfileEntry {
+  std::string section;
+  std::string key;
+  std::string value;
+};
+bool WriteProfileStrings(const std::string& path, const std::vector<ProfileEntry>& entries);
 
 }  // namespace kiv::os

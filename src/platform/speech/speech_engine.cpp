@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 
 #include "platform/audio/mixer.h"
 
@@ -28,14 +29,25 @@ int OnSynth(short* samples, int count, espeak_EVENT* /*events*/) {
   return 0;
 }
 
+// The engine's sample rate, 0 when it cannot start. It starts once per
+// process and is never ended: once started again after an end, the engine's
+// next end waits forever.
+int EngineRate() {
+  static const int rate = [] {
+    const int started = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr, 0);
+    if (started > 0) espeak_SetSynthCallback(&OnSynth);
+    return std::max(started, 0);
+  }();
+  return rate;
+}
+
 }  // namespace
 
 bool Open() {
   SpeechState& state = State();
   if (state.open) return true;
-  const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr, 0);
+  const int rate = EngineRate();
   if (rate <= 0) return false;
-  espeak_SetSynthCallback(&OnSynth);
   state.rate = rate;
   state.open = true;
   return true;
@@ -45,7 +57,6 @@ void Close() {
   SpeechState& state = State();
   if (!state.open) return;
   if (state.stream != 0) audio::StreamFree(state.stream);
-  espeak_Terminate();
   state = SpeechState{};
 }
 
@@ -57,7 +68,15 @@ std::vector<Voice> ListVoices() {
   const espeak_VOICE** list = espeak_ListVoices(nullptr);
   for (; list != nullptr && *list != nullptr; ++list) {
     const espeak_VOICE* voice = *list;
-    voices.push_back(Voice{voice->name ? voice->name : "", voice->identifier ? voice->identifier : ""});
+    Voice entry{voice->name ? voice->name : "", voice->identifier ? voice->identifier : "", {}};
+    // The engine's language list: a priority byte, then a NUL-ended tag, until a zero priority.
+    for (const char* at = voice->languages; at != nullptr && *at != '\0';) {
+      const int priority = static_cast<unsigned char>(*at++);
+      const std::string tag(at);
+      entry.languages.push_back({priority, tag});
+      at += tag.size() + 1;
+    }
+    voices.push_back(std::move(entry));
   }
   return voices;
 }

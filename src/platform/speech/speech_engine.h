@@ -8,9 +8,15 @@
 
 namespace kiv::speech {
 
+struct VoiceLanguage {
+  int priority = 0;  // lower is a better fit of the voice for the language
+  std::string tag;   // "en", "en-gb", ...
+};
+
 struct Voice {
   std::string name;        // UTF-8
   std::string identifier;  // what selects it
+  std::vector<VoiceLanguage> languages;
 };
 
 // Starts the engine; false when it cannot be started.
