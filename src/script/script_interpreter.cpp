@@ -1,5 +1,6 @@
 #include "script/script_interpreter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <exception>
@@ -34,7 +35,8 @@ namespace kiv {
 namespace {
 
 constexpr std::uint32_t kYieldMilliseconds = 3000;
-constexpr std::int32_t kStatementsPerClockRead = 32;
+// The most statements between two reads of the clock, however fast they ran.
+constexpr std::int32_t kMaxClockInterval = 1 << 16;
 constexpr int kErrReported = -2;  // an error a nested frame has already reported
 
 const char kStackError[] = "Short GET stack error. Please report this problem, including the script itself.";
@@ -72,6 +74,13 @@ class Interpreter {
     const Script* script = nullptr;
     std::int32_t count = 0;
     DecodedRun decoded(frameIndex_);
+    // The clock budget is counted here while statements run, and kept in the
+    // engine while anything else may run (other frames count it too).
+    std::int32_t budget = scriptEngine.clockBudget;
+    struct KeepBudget {
+      std::int32_t& budget;
+      ~KeepBudget() { scriptEngine.clockBudget = budget; }
+    } keep{budget};
     auto lookUp = [&] {
       script = &ScriptAt(scriptIndex_);
       count = static_cast<std::int32_t>(script->statements.size());
@@ -81,9 +90,13 @@ class Interpreter {
     while (true) {
       if (script == nullptr) lookUp();
       if (s < 0 || s >= count) break;
-      if (TimeSlice()) {
-        lookUp();
-        if (s >= count) break;
+      if (--budget < 0 || scriptEngine.scriptAbort) [[unlikely]] {
+        const bool yielded = TimeSlice();
+        budget = scriptEngine.clockBudget;
+        if (yielded) {
+          lookUp();
+          if (s >= count) break;
+        }
       }
       frame_.statementIndex = s;
       const DecodedStatement& fast = decoded.At(s, *script);
@@ -116,7 +129,9 @@ class Interpreter {
         }
       }
       script = nullptr;
+      scriptEngine.clockBudget = budget;
       const Flow flow = Evaluate(s);
+      budget = scriptEngine.clockBudget;
       current_ = nullptr;
       if (flow == Flow::kReturnNull) return VarNull();
       if (flow == Flow::kLeave) return Variant();
@@ -172,18 +187,33 @@ class Interpreter {
     return result;
   }
 
-  // The clock is read on every 32nd statement: reading it costs more than a
-  // simple statement, and 32 statements are far below the 3000 ms slice.
-  // True when the hooks ran, which may run anything.
+  // Reads the clock when the budget ran out (or the script is aborted) and
+  // lets the window system run once the slice is over. A read that measures
+  // sets the next budget from how fast the statements since the last such
+  // read ran: twice as many when no millisecond passed, else so many that
+  // about half a millisecond passes at that speed, so the slice ends within
+  // the clock's precision whether statements are fast or slow. A read that a
+  // command asked for continues the budget it interrupted. True when the
+  // window system ran, which may run anything.
   bool TimeSlice() {
-    bool hooksRan = false;
-    if (++scriptEngine.yieldCountdown >= kStatementsPerClockRead && !scriptEngine.scriptAbort &&
-        !dataHooks.QuitRequested()) {
-      hooksRan = true;
-      scriptEngine.yieldCountdown = 0;
+    bool yielded = false;
+    if (!scriptEngine.scriptAbort) {
       const std::uint32_t now = scriptHooks.TickCount();
-      if (static_cast<std::int32_t>(now - scriptEngine.tickStamp) >
-          static_cast<std::int32_t>(kYieldMilliseconds)) {
+      if (scriptEngine.clockResume >= 0) {
+        scriptEngine.clockBudget = scriptEngine.clockResume;
+        scriptEngine.clockResume = -1;
+      } else {
+        const std::int64_t elapsed = now - scriptEngine.clockMeasured;
+        const std::int64_t interval = scriptEngine.clockInterval;
+        scriptEngine.clockInterval = static_cast<std::int32_t>(
+            elapsed == 0 ? std::min<std::int64_t>(interval * 2, kMaxClockInterval)
+                         : std::max<std::int64_t>(interval / (2 * elapsed), 1));
+        scriptEngine.clockMeasured = now;
+        scriptEngine.clockBudget = scriptEngine.clockInterval;
+      }
+      if (static_cast<std::int32_t>(now - scriptEngine.tickStamp) > static_cast<std::int32_t>(kYieldMilliseconds) &&
+          !dataHooks.QuitRequested()) {
+        yielded = true;
         dataHooks.YieldToWindowSystem();
         if (dataHooks.QuitRequested()) {
           scriptEngine.scriptAbort = true;
@@ -192,8 +222,11 @@ class Interpreter {
         }
       }
     }
-    if (scriptEngine.scriptAbort) RaiseScript("Script aborted due to infinite loop.");
-    return hooksRan;
+    if (scriptEngine.scriptAbort) {
+      scriptEngine.clockBudget = 0;
+      RaiseScript("Script aborted due to infinite loop.");
+    }
+    return yielded;
   }
 
   // The next ELSEIF, ELSE or ENDIF of an IF, ELSEIF or ELSE.
@@ -562,6 +595,9 @@ class Interpreter {
     } else {
       ScriptCallCommand(code, object, argumentUpper, result, kModeRead, Variant(), isLast);
     }
+    // A command may take any time: the clock is read before the next statement.
+    if (scriptEngine.clockResume < 0) scriptEngine.clockResume = std::max(scriptEngine.clockBudget, 0);
+    scriptEngine.clockBudget = 0;
     if (scriptEngine.callTop < frameIndex_) return Flow::kLeave;
     if (result.kind == kValuePlain && result.value.Type() == kVarError) RaiseError(kErrReported, "");
     if (result.kind == kValuePlain && result.value.Type() == kVarNull) return Flow::kReturnNull;
