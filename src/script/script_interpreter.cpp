@@ -75,22 +75,25 @@ class Interpreter {
     std::int32_t count = 0;
     DecodedRun decoded(frameIndex_);
     // The clock budget is counted here while statements run, and kept in the
-    // engine while anything else may run (other frames count it too).
+    // engine while anything else may run (other frames count it too). An
+    // aborted script leaves no budget, so that every frame still running
+    // reads the clock, and meets the abort, before its next statement.
     std::int32_t budget = scriptEngine.clockBudget;
     struct KeepBudget {
       std::int32_t& budget;
-      ~KeepBudget() { scriptEngine.clockBudget = budget; }
+      ~KeepBudget() { scriptEngine.clockBudget = std::min(budget, scriptEngine.clockBudget); }
     } keep{budget};
     auto lookUp = [&] {
       script = &ScriptAt(scriptIndex_);
       count = static_cast<std::int32_t>(script->statements.size());
       decoded.Reserve(script->statements.size());
       fastChecked_ = false;
+      TakeListViews();
     };
     while (true) {
       if (script == nullptr) lookUp();
       if (s < 0 || s >= count) break;
-      if (--budget < 0 || scriptEngine.scriptAbort) [[unlikely]] {
+      if (--budget < 0) [[unlikely]] {
         const bool yielded = TimeSlice();
         budget = scriptEngine.clockBudget;
         if (yielded) {
@@ -187,7 +190,7 @@ class Interpreter {
     return result;
   }
 
-  // Reads the clock when the budget ran out (or the script is aborted) and
+  // Reads the clock when the budget ran out and
   // lets the window system run once the slice is over. A read that measures
   // sets the next budget from how fast the statements since the last such
   // read ran: twice as many when no millisecond passed, else so many that
@@ -320,7 +323,24 @@ class Interpreter {
 
   const Variant* OperandValue(const DecodedOperand& operand) const {
     if (operand.source == kSourceConstant) return &operand.constant;
-    return VariableValue(operand.source, operand.index);
+    const ScriptVariable* variable = ViewedVariable(operand.source, operand.index);
+    return variable != nullptr ? &variable->value : nullptr;
+  }
+
+  // Where the variable lists are, taken whenever the script is looked up
+  // again: decoded statements call no command, so the lists keep their
+  // storage from one look-up to the next, and reading a variable then costs
+  // no walk through the frame and the list.
+  void TakeListViews() {
+    for (std::size_t i = 0; i < kVariableListCount; ++i) {
+      listViews_[i] = ListView{variableLists_[i]->data(), variableLists_[i]->size()};
+    }
+  }
+
+  // A decoded statement's variable; null when the index is out of range.
+  ScriptVariable* ViewedVariable(std::uint8_t source, std::int32_t index) const {
+    const ListView& view = listViews_[source];
+    return static_cast<std::size_t>(index) < view.size ? view.data + index : nullptr;
   }
 
   // An entry of a variable list; null when the index is out of range.
@@ -365,7 +385,7 @@ class Interpreter {
   // the general path; False, with nothing done, when that path must run it.
   bool RunAssign(const DecodedStatement& decoded) {
     if (scriptEngine.pendingDuration != 0) return false;  // the general path reports it
-    ScriptVariable* variable = Variable(decoded.target, decoded.targetIndex);
+    ScriptVariable* variable = ViewedVariable(decoded.target, decoded.targetIndex);
     if (variable == nullptr) return false;
     const Variant* single = nullptr;
     std::int32_t result = 0;
@@ -688,6 +708,11 @@ class Interpreter {
   CallFrame& frame_;
   // Indexed by DecodedSource.
   std::array<std::vector<ScriptVariable>*, kVariableListCount> variableLists_;
+  struct ListView {
+    ScriptVariable* data = nullptr;
+    std::size_t size = 0;
+  };
+  std::array<ListView, kVariableListCount> listViews_{};
   bool fastChecked_ = false;
   bool fastAllowed_ = false;
   const ScriptStatement* current_ = nullptr;  // the statement being evaluated, while no command runs
