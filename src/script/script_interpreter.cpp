@@ -37,6 +37,8 @@ namespace {
 constexpr std::uint32_t kYieldMilliseconds = 3000;
 // The most statements between two reads of the clock, however fast they ran.
 constexpr std::int32_t kMaxClockInterval = 1 << 16;
+// The most statements between a command and the next read of the clock.
+constexpr std::int32_t kStatementsAfterCommand = 32;
 constexpr int kErrReported = -2;  // an error a nested frame has already reported
 
 const char kStackError[] = "Short GET stack error. Please report this problem, including the script itself.";
@@ -615,9 +617,13 @@ class Interpreter {
     } else {
       ScriptCallCommand(code, object, argumentUpper, result, kModeRead, Variant(), isLast);
     }
-    // A command may take any time: the clock is read before the next statement.
-    if (scriptEngine.clockResume < 0) scriptEngine.clockResume = std::max(scriptEngine.clockBudget, 0);
-    scriptEngine.clockBudget = 0;
+    // A command may take any time, which no budget foresees: the clock is read
+    // again within a few statements, as often as a loop of commands can
+    // afford, and the budget then goes on where it was.
+    if (scriptEngine.clockBudget > kStatementsAfterCommand) {
+      if (scriptEngine.clockResume < 0) scriptEngine.clockResume = scriptEngine.clockBudget - kStatementsAfterCommand;
+      scriptEngine.clockBudget = kStatementsAfterCommand;
+    }
     if (scriptEngine.callTop < frameIndex_) return Flow::kLeave;
     if (result.kind == kValuePlain && result.value.Type() == kVarError) RaiseError(kErrReported, "");
     if (result.kind == kValuePlain && result.value.Type() == kVarNull) return Flow::kReturnNull;

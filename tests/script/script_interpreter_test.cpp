@@ -287,14 +287,16 @@ TEST_F(ScriptTimeSliceTest, ALoopOfSlowCommandsYieldsAtTheFirstStatementPastTheS
   EXPECT_EQ(SlowCalls(), 13);  // 12 x 250 ms is not more than 3000 ms
 }
 
-TEST_F(ScriptTimeSliceTest, SlowCommandsAfterAFastLoopYieldAtTheFirstStatementPastTheSlice) {
+TEST_F(ScriptTimeSliceTest, SlowCommandsAfterAFastLoopYieldWithinAFewStatementsPastTheSlice) {
   // The fast loop runs on a clock that stands still, so the clock is read
-  // rarely by the time the slow commands start.
+  // rarely by the time the slow commands start; after a command it is read
+  // again within 32 statements (16 rounds here).
   const Variant result = RunText(
       u"LOCAL n\r\n:fast\r\nSET n = n + 1\r\nIF n < 200000\r\nGOTO fast\r\nENDIF\r\n:top\r\nSlow\r\nGOTO top");
   EXPECT_EQ(result.Type(), kVarError);
   EXPECT_EQ(yields_, 1);
-  EXPECT_EQ(SlowCalls(), 13);
+  EXPECT_GE(SlowCalls(), 13);
+  EXPECT_LE(SlowCalls(), 13 + 16);
 }
 
 TEST_F(ScriptTimeSliceTest, ALoopOfSlowStatementsYieldsAtTheFirstStatementPastTheSlice) {
