@@ -19,7 +19,10 @@ void ScriptEngineState::Reset() {
   resumeFrames.clear();
   resumeTop = -1;
   tickStamp = 0;
-  yieldCountdown = 0;
+  clockBudget = 0;
+  clockInterval = 1;
+  clockMeasured = 0;
+  clockResume = -1;
   gameState.paused = 0;
 }
 

@@ -71,8 +71,15 @@ struct ScriptEngineState {
   bool applyingTimedChange = false;
   std::vector<CallFrame> resumeFrames;  // set by the wait poll before it resumes a script
   std::int32_t resumeTop = -1;
-  std::uint32_t tickStamp = 0;      // the last time the interpreter let the window system run
-  std::int32_t yieldCountdown = 0;  // statements since the clock was last read
+  std::uint32_t tickStamp = 0;  // the last time the interpreter let the window system run
+  // When the interpreter reads the clock of its time slice: after clockBudget
+  // more statements, a budget that follows how fast statements ran between the
+  // last reads, and before the statement after any command, whose time no
+  // budget can foresee.
+  std::int32_t clockBudget = 0;     // statements to run before the next read
+  std::int32_t clockInterval = 1;   // the budget given at the last read that measured the speed
+  std::uint32_t clockMeasured = 0;  // the tick of that read
+  std::int32_t clockResume = -1;    // the budget left when a command asked for a read; -1 none
 
   void Reset();
 };

@@ -1,5 +1,6 @@
 #include "script/script_interpreter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <exception>
@@ -34,7 +35,10 @@ namespace kiv {
 namespace {
 
 constexpr std::uint32_t kYieldMilliseconds = 3000;
-constexpr std::int32_t kStatementsPerClockRead = 32;
+// The most statements between two reads of the clock, however fast they ran.
+constexpr std::int32_t kMaxClockInterval = 1 << 16;
+// The most statements between a command and the next read of the clock.
+constexpr std::int32_t kStatementsAfterCommand = 32;
 constexpr int kErrReported = -2;  // an error a nested frame has already reported
 
 const char kStackError[] = "Short GET stack error. Please report this problem, including the script itself.";
@@ -72,18 +76,32 @@ class Interpreter {
     const Script* script = nullptr;
     std::int32_t count = 0;
     DecodedRun decoded(frameIndex_);
+    // The clock budget is counted here while statements run, and kept in the
+    // engine while anything else may run (other frames count it too). An
+    // aborted script leaves no budget, so that every frame still running
+    // reads the clock, and meets the abort, before its next statement.
+    std::int32_t budget = scriptEngine.clockBudget;
+    struct KeepBudget {
+      std::int32_t& budget;
+      ~KeepBudget() { scriptEngine.clockBudget = std::min(budget, scriptEngine.clockBudget); }
+    } keep{budget};
     auto lookUp = [&] {
       script = &ScriptAt(scriptIndex_);
       count = static_cast<std::int32_t>(script->statements.size());
       decoded.Reserve(script->statements.size());
       fastChecked_ = false;
+      TakeListViews();
     };
     while (true) {
       if (script == nullptr) lookUp();
       if (s < 0 || s >= count) break;
-      if (TimeSlice()) {
-        lookUp();
-        if (s >= count) break;
+      if (--budget < 0) [[unlikely]] {
+        const bool yielded = TimeSlice();
+        budget = scriptEngine.clockBudget;
+        if (yielded) {
+          lookUp();
+          if (s >= count) break;
+        }
       }
       frame_.statementIndex = s;
       const DecodedStatement& fast = decoded.At(s, *script);
@@ -116,7 +134,9 @@ class Interpreter {
         }
       }
       script = nullptr;
+      scriptEngine.clockBudget = budget;
       const Flow flow = Evaluate(s);
+      budget = scriptEngine.clockBudget;
       current_ = nullptr;
       if (flow == Flow::kReturnNull) return VarNull();
       if (flow == Flow::kLeave) return Variant();
@@ -172,18 +192,33 @@ class Interpreter {
     return result;
   }
 
-  // The clock is read on every 32nd statement: reading it costs more than a
-  // simple statement, and 32 statements are far below the 3000 ms slice.
-  // True when the hooks ran, which may run anything.
+  // Reads the clock when the budget ran out and
+  // lets the window system run once the slice is over. A read that measures
+  // sets the next budget from how fast the statements since the last such
+  // read ran: twice as many when no millisecond passed, else so many that
+  // about half a millisecond passes at that speed, so the slice ends within
+  // the clock's precision whether statements are fast or slow. A read that a
+  // command asked for continues the budget it interrupted. True when the
+  // window system ran, which may run anything.
   bool TimeSlice() {
-    bool hooksRan = false;
-    if (++scriptEngine.yieldCountdown >= kStatementsPerClockRead && !scriptEngine.scriptAbort &&
-        !dataHooks.QuitRequested()) {
-      hooksRan = true;
-      scriptEngine.yieldCountdown = 0;
+    bool yielded = false;
+    if (!scriptEngine.scriptAbort) {
       const std::uint32_t now = scriptHooks.TickCount();
-      if (static_cast<std::int32_t>(now - scriptEngine.tickStamp) >
-          static_cast<std::int32_t>(kYieldMilliseconds)) {
+      if (scriptEngine.clockResume >= 0) {
+        scriptEngine.clockBudget = scriptEngine.clockResume;
+        scriptEngine.clockResume = -1;
+      } else {
+        const std::int64_t elapsed = now - scriptEngine.clockMeasured;
+        const std::int64_t interval = scriptEngine.clockInterval;
+        scriptEngine.clockInterval = static_cast<std::int32_t>(
+            elapsed == 0 ? std::min<std::int64_t>(interval * 2, kMaxClockInterval)
+                         : std::max<std::int64_t>(interval / (2 * elapsed), 1));
+        scriptEngine.clockMeasured = now;
+        scriptEngine.clockBudget = scriptEngine.clockInterval;
+      }
+      if (static_cast<std::int32_t>(now - scriptEngine.tickStamp) > static_cast<std::int32_t>(kYieldMilliseconds) &&
+          !dataHooks.QuitRequested()) {
+        yielded = true;
         dataHooks.YieldToWindowSystem();
         if (dataHooks.QuitRequested()) {
           scriptEngine.scriptAbort = true;
@@ -192,8 +227,11 @@ class Interpreter {
         }
       }
     }
-    if (scriptEngine.scriptAbort) RaiseScript("Script aborted due to infinite loop.");
-    return hooksRan;
+    if (scriptEngine.scriptAbort) {
+      scriptEngine.clockBudget = 0;
+      RaiseScript("Script aborted due to infinite loop.");
+    }
+    return yielded;
   }
 
   // The next ELSEIF, ELSE or ENDIF of an IF, ELSEIF or ELSE.
@@ -287,7 +325,24 @@ class Interpreter {
 
   const Variant* OperandValue(const DecodedOperand& operand) const {
     if (operand.source == kSourceConstant) return &operand.constant;
-    return VariableValue(operand.source, operand.index);
+    const ScriptVariable* variable = ViewedVariable(operand.source, operand.index);
+    return variable != nullptr ? &variable->value : nullptr;
+  }
+
+  // Where the variable lists are, taken whenever the script is looked up
+  // again: decoded statements call no command, so the lists keep their
+  // storage from one look-up to the next, and reading a variable then costs
+  // no walk through the frame and the list.
+  void TakeListViews() {
+    for (std::size_t i = 0; i < kVariableListCount; ++i) {
+      listViews_[i] = ListView{variableLists_[i]->data(), variableLists_[i]->size()};
+    }
+  }
+
+  // A decoded statement's variable; null when the index is out of range.
+  ScriptVariable* ViewedVariable(std::uint8_t source, std::int32_t index) const {
+    const ListView& view = listViews_[source];
+    return static_cast<std::size_t>(index) < view.size ? view.data + index : nullptr;
   }
 
   // An entry of a variable list; null when the index is out of range.
@@ -332,7 +387,7 @@ class Interpreter {
   // the general path; False, with nothing done, when that path must run it.
   bool RunAssign(const DecodedStatement& decoded) {
     if (scriptEngine.pendingDuration != 0) return false;  // the general path reports it
-    ScriptVariable* variable = Variable(decoded.target, decoded.targetIndex);
+    ScriptVariable* variable = ViewedVariable(decoded.target, decoded.targetIndex);
     if (variable == nullptr) return false;
     const Variant* single = nullptr;
     std::int32_t result = 0;
@@ -562,6 +617,13 @@ class Interpreter {
     } else {
       ScriptCallCommand(code, object, argumentUpper, result, kModeRead, Variant(), isLast);
     }
+    // A command may take any time, which no budget foresees: the clock is read
+    // again within a few statements, as often as a loop of commands can
+    // afford, and the budget then goes on where it was.
+    if (scriptEngine.clockBudget > kStatementsAfterCommand) {
+      if (scriptEngine.clockResume < 0) scriptEngine.clockResume = scriptEngine.clockBudget - kStatementsAfterCommand;
+      scriptEngine.clockBudget = kStatementsAfterCommand;
+    }
     if (scriptEngine.callTop < frameIndex_) return Flow::kLeave;
     if (result.kind == kValuePlain && result.value.Type() == kVarError) RaiseError(kErrReported, "");
     if (result.kind == kValuePlain && result.value.Type() == kVarNull) return Flow::kReturnNull;
@@ -652,6 +714,11 @@ class Interpreter {
   CallFrame& frame_;
   // Indexed by DecodedSource.
   std::array<std::vector<ScriptVariable>*, kVariableListCount> variableLists_;
+  struct ListView {
+    ScriptVariable* data = nullptr;
+    std::size_t size = 0;
+  };
+  std::array<ListView, kVariableListCount> listViews_{};
   bool fastChecked_ = false;
   bool fastAllowed_ = false;
   const ScriptStatement* current_ = nullptr;  // the statement being evaluated, while no command runs

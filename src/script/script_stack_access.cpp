@@ -1,13 +1,11 @@
 #include "script/script_stack_access.h"
 
 #include <cmath>
-#include <functional>
 #include <string>
 #include <utility>
 
 #include "core/error.h"
 #include "core/number_text.h"
-#include "core/quick_sort.h"
 #include "data/game_data.h"
 #include "media/controls_table.h"
 #include "media/key_names.h"
@@ -64,13 +62,6 @@ const T& VariableAt(const std::vector<T>& list, std::int32_t index) {
 }
 
 std::string Decimal(std::int64_t n) { return std::to_string(n); }
-
-void QuickSort(std::int32_t low, std::int32_t high, bool descending, bool numeric,
-               const std::function<Variant&(std::int32_t)>& at) {
-  QuickSortRange(low, high, at, [descending, numeric](const Variant& a, const Variant& b) {
-    return ScriptCompareForSort(a, b, descending, numeric);
-  });
-}
 
 }  // namespace
 
@@ -191,46 +182,6 @@ void ScriptCheckTileBounds(std::int32_t map, std::int32_t x, std::int32_t y, std
     RaiseScript("Attempting to access tile (" + Decimal(x) + ", " + Decimal(y) + ", " + Decimal(z) +
                 ") which is out of the bounds of the map.");
   }
-}
-
-bool ScriptCompareForSort(const Variant& p, const Variant& q, bool descending, bool numeric) {
-  if (numeric) {
-    const double a = ToNumber(p);
-    const double b = ToNumber(q);
-    return descending ? a > b : a < b;
-  }
-  const std::u16string a = TrimFolded(VarToText(p));
-  const std::u16string b = TrimFolded(VarToText(q));
-  return descending ? a > b : a < b;
-}
-
-void ScriptSortArray(std::vector<Variant>& elements, std::int32_t low, std::int32_t high, bool descending,
-                     bool numeric) {
-  if (low >= high) return;
-  if (low < 0 || high >= static_cast<std::int32_t>(elements.size()))
-    RaiseError(kErrIndex, "Subscript out of range");
-  QuickSort(low, high, descending, numeric,
-            [&elements](std::int32_t i) -> Variant& { return elements[static_cast<std::size_t>(i)]; });
-}
-
-void ScriptSortArrayKeyed(ScriptTable3& table, std::int32_t dimension,
-                          const std::array<std::int32_t, 3>& position, std::int32_t low, std::int32_t high,
-                          bool descending, bool numeric) {
-  if (dimension < 1 || dimension > 3) RaiseError(kErrIndex, "Subscript out of range");
-  std::array<std::int32_t, 3> cell{position[0] - 1, position[1] - 1, position[2] - 1};
-  const std::int32_t axis = dimension - 1;
-  if (low >= high) return;
-  const std::array<std::int32_t, 3> last{table.lastX, table.lastY, table.lastZ};
-  for (std::int32_t i = 0; i < 3; ++i) {
-    const bool inside = i == axis ? (low >= 0 && high <= last[static_cast<std::size_t>(i)])
-                                  : (cell[static_cast<std::size_t>(i)] >= 0 &&
-                                     cell[static_cast<std::size_t>(i)] <= last[static_cast<std::size_t>(i)]);
-    if (!inside) RaiseError(kErrIndex, "Subscript out of range");
-  }
-  QuickSort(low, high, descending, numeric, [&table, cell, axis](std::int32_t i) mutable -> Variant& {
-    cell[static_cast<std::size_t>(axis)] = i;
-    return table.Cell(cell[0], cell[1], cell[2]);
-  });
 }
 
 bool ScriptUpdateIdList(Variant& idList, bool close, float distance, std::int32_t map, std::int32_t actorA,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/error.h"
 #include "script/script_dispatch.h"
 #include "script/script_globals.h"
@@ -235,6 +237,79 @@ TEST_F(ScriptInterpreterTest, LongRunningScriptYieldsAndAbortsOnClose) {
   EXPECT_EQ(yields, 2);
   EXPECT_EQ(ErrorLog().rfind("Error: Script aborted due to infinite loop.\r\n  [2]: GOTO top\r\n", 0), 0u);
   EXPECT_FALSE(scriptEngine.scriptAbort);  // cleared when the stack emptied
+}
+
+// The window system runs once the clock is more than 3000 ms past the slice's
+// start, whether the statements of the loop are fast or slow; the window is
+// closed during that first yield, so the script stops there.
+class ScriptTimeSliceTest : public ScriptEngineTest {
+ protected:
+  void SetUp() override {
+    ScriptEngineTest::SetUp();
+    scriptEngine.tickStamp = now_;
+    dataHooks.YieldToWindowSystem = [this] {
+      ++yields_;
+      yieldedAt_ = now_;
+      quit_ = true;
+    };
+    dataHooks.QuitRequested = [this] { return quit_; };
+    handlers_["Slow"] = [this](const RecordedCall&, ScriptValue&) { now_ += 250; };
+  }
+
+  std::int32_t SlowCalls() const {
+    return static_cast<std::int32_t>(std::count_if(calls_.begin(), calls_.end(),
+                                                   [](const RecordedCall& call) { return call.name == "Slow"; }));
+  }
+
+  int yields_ = 0;
+  bool quit_ = false;
+  std::uint32_t yieldedAt_ = 0;
+};
+
+TEST_F(ScriptTimeSliceTest, AFastLoopYieldsWithinTheClocksPrecision) {
+  // The clock follows the loop: 100 rounds of three statements take a millisecond.
+  const std::uint32_t start = now_;
+  scriptHooks.TickCount = [this, start] {
+    now_ = start + static_cast<std::uint32_t>(scriptEngine.callStack[0].locals[0].value.AsLong() / 100);
+    return now_;
+  };
+  const Variant result = RunText(u"LOCAL n\r\n:top\r\nSET n = n + 1\r\nGOTO top");
+  EXPECT_EQ(result.Type(), kVarError);
+  EXPECT_EQ(yields_, 1);
+  EXPECT_GT(yieldedAt_ - start, 3000u);
+  EXPECT_LE(yieldedAt_ - start, 3003u);  // read at least every two milliseconds or so
+}
+
+TEST_F(ScriptTimeSliceTest, ALoopOfSlowCommandsYieldsAtTheFirstStatementPastTheSlice) {
+  const Variant result = RunText(u":top\r\nSlow\r\nGOTO top");
+  EXPECT_EQ(result.Type(), kVarError);
+  EXPECT_EQ(yields_, 1);
+  EXPECT_EQ(SlowCalls(), 13);  // 12 x 250 ms is not more than 3000 ms
+}
+
+TEST_F(ScriptTimeSliceTest, SlowCommandsAfterAFastLoopYieldWithinAFewStatementsPastTheSlice) {
+  // The fast loop runs on a clock that stands still, so the clock is read
+  // rarely by the time the slow commands start; after a command it is read
+  // again within 32 statements (16 rounds here).
+  const Variant result = RunText(
+      u"LOCAL n\r\n:fast\r\nSET n = n + 1\r\nIF n < 200000\r\nGOTO fast\r\nENDIF\r\n:top\r\nSlow\r\nGOTO top");
+  EXPECT_EQ(result.Type(), kVarError);
+  EXPECT_EQ(yields_, 1);
+  EXPECT_GE(SlowCalls(), 13);
+  EXPECT_LE(SlowCalls(), 13 + 16);
+}
+
+TEST_F(ScriptTimeSliceTest, ALoopOfSlowStatementsYieldsAtTheFirstStatementPastTheSlice) {
+  // Each round of the loop takes 250 ms without calling a command.
+  const std::uint32_t start = now_;
+  scriptHooks.TickCount = [this, start] {
+    now_ = start + static_cast<std::uint32_t>(scriptEngine.callStack[0].locals[0].value.AsLong() * 250);
+    return now_;
+  };
+  const Variant result = RunText(u"LOCAL n\r\n:top\r\nSET n = n + 1\r\nGOTO top");
+  EXPECT_EQ(result.Type(), kVarError);
+  EXPECT_EQ(yields_, 1);
+  EXPECT_EQ(yieldedAt_ - start, 13u * 250u);
 }
 
 struct LineCase {
