@@ -3,7 +3,8 @@
 // it scales, 2,000 + 200. Each size runs with the collision broad phase and,
 // as the baseline, with the old loop that tests every object of every list
 // (useBroadPhase off); everything else in the tick is the same. Every run
-// starts on a fresh map and times its ticks after warm-up ticks.
+// starts on a fresh map, with the player's generator seeded alike, and times
+// its ticks after warm-up ticks.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <random>
 
+#include "core/random.h"
 #include "data/broad_phase.h"
 #include "data/game_data.h"
 #include "data/project_state.h"
@@ -95,6 +97,9 @@ struct TickTimes {
 TickTimes TimeTicks(int walkers, int vehicles, int warmUp, int ticks) {
   const std::int32_t map = bench::MakeWalledMap(kSize);
   Populate(map, walkers, vehicles);
+  // The player's generator drives the characters' random choices: a fixed
+  // seed makes every run play the same ticks.
+  RandomSeed(5);
   shell.frameElapsed = kTick;
   shell.worldStepTime = kTick;
   const auto tick = [&] {

@@ -6,6 +6,7 @@
 #include "commands/internal_selection.h"
 #include "commands/script_variables.h"
 #include "core/symbol_table.h"
+#include "data/broad_phase.h"
 #include "script/script_hooks.h"
 
 namespace kiv {
@@ -28,9 +29,23 @@ void CommonTail(InternalCall& call) {
 void ScriptRunInternal(std::int32_t code, ScriptValue& object, std::int32_t argumentUpper, ScriptValue& result,
                        std::int16_t mode, const Variant& value, bool lastToken) {
   InternalCall call{code, object, argumentUpper, result, mode, value, lastToken, {}, {}, false};
+  // Script variables and the text, math, geometry and colour functions place
+  // nothing: the collision broad phase keeps its trust across them.
+  if (argumentUpper == -1 && SymbolName(code).find(u'.') == std::u16string::npos && !IsInternalKeyword(code) &&
+      RunScriptVariable(call)) {
+    return;
+  }
+  const InternalHandler handler = InternalHandlerFor(code);
+  if (handler != nullptr && PlacesNothing(code)) {
+    handler(call);
+    CommonTail(call);
+    return;
+  }
+  // Anything else may place characters, zones, doors or pick-ups unnoted.
+  const BroadPhaseTrustSuspended untrusted;
   if (argumentUpper == -1 && RunInternalKeyword(call)) return;
   if (argumentUpper == -1 && SymbolName(code).find(u'.') == std::u16string::npos && RunScriptVariable(call)) return;
-  if (const InternalHandler handler = InternalHandlerFor(code)) {
+  if (handler != nullptr) {
     handler(call);
     CommonTail(call);
     return;

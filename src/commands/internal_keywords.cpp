@@ -53,6 +53,11 @@ void TurretMain() {
 
 Variant ScriptStopRequest() { return Variant::Array(kVarVariant, {Variant::Long(1)}); }
 
+bool IsInternalKeyword(std::int32_t code) {
+  return code == kCodeDoorAction || code == kCodeQuit || code == kCodeExit || code == kCodeTurretMain ||
+         code == kCodeVehicleMain;
+}
+
 bool RunInternalKeyword(InternalCall& call) {
   switch (call.code) {
     case kCodeDoorAction:

@@ -5,6 +5,9 @@
 
 namespace kiv {
 
+// True when the code is one of the keywords.
+bool IsInternalKeyword(std::int32_t code);
+
 // True when the code is one of the keywords and it ran.
 bool RunInternalKeyword(InternalCall& call);
 

@@ -45,7 +45,25 @@ const Selection& BuiltSelection() {
   return selection;
 }
 
+// The codes of the families that only compute: they read their arguments and
+// answer, and never place or remove anything in a map.
+const std::array<bool, kLastDispatchedCode + 1>& BuiltComputing() {
+  static const std::array<bool, kLastDispatchedCode + 1> computing = [] {
+    std::array<bool, kLastDispatchedCode + 1> table{};
+    for (const auto family : {TextFunctions(), MathFunctions(), GeometryFunctions(), ColourFunctions()}) {
+      for (const InternalCommand& command : family) table[static_cast<std::size_t>(FixedCode(command.name))] = true;
+    }
+    return table;
+  }();
+  return computing;
+}
+
 }  // namespace
+
+bool PlacesNothing(std::int32_t code) {
+  if (code < 1 || code > kLastDispatchedCode) return false;
+  return BuiltComputing()[static_cast<std::size_t>(code)];
+}
 
 InternalHandler InternalHandlerFor(std::int32_t code) {
   if (code < 1 || code > kLastDispatchedCode) return nullptr;

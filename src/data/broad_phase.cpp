@@ -17,6 +17,16 @@ constexpr std::int32_t kMostColumns = 512;
 // Beyond this many noted moves a full re-check is cheaper than the list.
 constexpr std::size_t kMostNotedMoves = 64;
 
+// The open trust scopes, and the stamp that every break of trust, opening and
+// closing of a scope moves on (a map trusted at an older stamp re-checks).
+std::int32_t trustDepth = 0;
+std::uint64_t trustStamp = 1;
+
+// Whether the map's boxes may be trusted between notes right now.
+bool BoxesTrusted(const MapBroadPhase& bp) {
+  return bp.movesNoted || (trustDepth > 0 && bp.trustedAt == trustStamp);
+}
+
 std::int32_t Widen(std::int32_t v, std::int32_t by) {
   const std::int64_t w = static_cast<std::int64_t>(v) + by;
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(w, INT32_MIN, INT32_MAX));
@@ -155,7 +165,7 @@ void Sync(Map& m) {
   const std::int32_t rows = ColumnsFor(m.height);
   if (columns != bp.columns || rows != bp.rows) Reset(bp, columns, rows);
   for (std::int32_t k = 0; k < kBroadKindCount; ++k) MatchCount(m, static_cast<BroadPhaseKind>(k));
-  if (bp.dirty || !bp.movesNoted) {
+  if (bp.dirty || !BoxesTrusted(bp)) {
     bp.dirty = false;
     bp.movedActors.clear();
     for (std::int32_t k = 0; k < kBroadKindCount; ++k) {
@@ -163,6 +173,7 @@ void Sync(Map& m) {
       const auto count = static_cast<std::int32_t>(bp.lists[kind].objects.size());
       for (std::int32_t i = 0; i < count; ++i) Refresh(m, kind, i);
     }
+    if (trustDepth > 0) bp.trustedAt = trustStamp;
     return;
   }
   for (std::int32_t actor : bp.movedActors)
@@ -175,6 +186,60 @@ void Sync(Map& m) {
 }  // namespace
 
 bool useBroadPhase = true;
+
+BroadPhaseTrustScope::BroadPhaseTrustScope() {
+  ++trustDepth;
+  ++trustStamp;
+}
+
+BroadPhaseTrustScope::~BroadPhaseTrustScope() {
+  --trustDepth;
+  ++trustStamp;
+}
+
+BroadPhaseTrustSuspended::BroadPhaseTrustSuspended() : keptDepth_(trustDepth) {
+  BroadPhaseTrustBroken();
+  trustDepth = 0;
+}
+
+BroadPhaseTrustSuspended::~BroadPhaseTrustSuspended() {
+  trustDepth = keptDepth_;
+  BroadPhaseTrustBroken();
+}
+
+void BroadPhaseTrustBroken() {
+  ++trustStamp;
+  MarkEveryBroadPhaseDirty();
+}
+
+bool BroadPhaseTrusted() { return trustDepth > 0; }
+
+bool BroadPhaseInUse(const Map& map) { return useBroadPhase && (map.broadPhase.movesNoted || trustDepth > 0); }
+
+std::vector<std::pair<BroadPhaseKind, std::int32_t>> BroadPhaseUnnotedChanges(const Map& map) {
+  std::vector<std::pair<BroadPhaseKind, std::int32_t>> stale;
+  const MapBroadPhase& bp = map.broadPhase;
+  // A dirty or untrusted map re-checks everything at its next query anyway.
+  if (bp.dirty || !BoxesTrusted(bp)) return stale;
+  for (std::int32_t k = 0; k < kBroadKindCount; ++k) {
+    const auto kind = static_cast<BroadPhaseKind>(k);
+    const BroadPhaseList& list = bp.lists[kind];
+    // A list whose count changed is listed anew.
+    if (list.objects.size() != CountOf(map, kind)) continue;
+    for (std::size_t i = 0; i < list.objects.size(); ++i) {
+      const auto index = static_cast<std::int32_t>(i);
+      if (kind == kBroadActors && (index == bp.turnActor || std::find(bp.movedActors.begin(), bp.movedActors.end(),
+                                                                       index) != bp.movedActors.end())) {
+        continue;
+      }
+      ShapePlacement placement;
+      const CollisionShape& shape = SourceOf(map, kind, i, placement);
+      const BroadPhaseObject& o = list.objects[i];
+      if (!o.cached || !SamePlacement(o.placement, placement) || !(o.shape == shape)) stale.emplace_back(kind, index);
+    }
+  }
+  return stale;
+}
 
 Box BroadBoxOf(const CollisionShape& shape, const ShapePlacement& placement) {
   Box box;

@@ -14,6 +14,7 @@
 // every object before its next query; and every candidate of a query is
 // re-checked before it is returned.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/geometry.h"
@@ -54,9 +55,50 @@ void MarkBroadPhaseDirty(Map& map);
 // would cost more than the loop. Either way the map is re-checked once.
 void SetBroadPhaseMovesNoted(Map& map, bool noted);
 
-// True when the collision tests of the map use the broad phase: switched on
-// and with moves noted.
-inline bool BroadPhaseInUse(const Map& map) { return useBroadPhase && map.broadPhase.movesNoted; }
+// A trust scope: code that runs collision tests outside the Character
+// System's pass (a script's run, the projectiles' flight) while nothing else
+// places objects. On opening, every box is re-checked once before the next
+// query; from then on the boxes are trusted until something that may place
+// objects without a note ends the trust (BroadPhaseTrustBroken). Scopes nest.
+class BroadPhaseTrustScope {
+ public:
+  BroadPhaseTrustScope();
+  ~BroadPhaseTrustScope();
+  BroadPhaseTrustScope(const BroadPhaseTrustScope&) = delete;
+  BroadPhaseTrustScope& operator=(const BroadPhaseTrustScope&) = delete;
+};
+
+// Withholds the trust of the open scopes while it lives: for world operations
+// (a script command that may move, add or remove objects) that place objects
+// without notes and may test collisions between their own moves. The trust
+// is broken on entry and again on leaving, and every map re-checks every
+// object before its next query, as before the operation.
+class BroadPhaseTrustSuspended {
+ public:
+  BroadPhaseTrustSuspended();
+  ~BroadPhaseTrustSuspended();
+  BroadPhaseTrustSuspended(const BroadPhaseTrustSuspended&) = delete;
+  BroadPhaseTrustSuspended& operator=(const BroadPhaseTrustSuspended&) = delete;
+
+ private:
+  std::int32_t keptDepth_;
+};
+
+// Something may have placed objects without a note: every map re-checks every
+// object before its next query, in or out of a trust scope.
+void BroadPhaseTrustBroken();
+
+// True inside a trust scope that no suspension withholds.
+bool BroadPhaseTrusted();
+
+// True when the collision tests of the map use the broad phase: switched on,
+// and with moves noted or inside a trust scope.
+bool BroadPhaseInUse(const Map& map);
+
+// For tests: the objects whose listed boxes no longer match where they are,
+// although the map is neither dirty nor has them noted (a move nobody told
+// the broad phase of). Empty when every later query is sound.
+std::vector<std::pair<BroadPhaseKind, std::int32_t>> BroadPhaseUnnotedChanges(const Map& map);
 
 // A character whose position, turn, scale or shape changed.
 void NoteActorMoved(Map& map, std::int32_t actor);

@@ -48,8 +48,11 @@ struct MapBroadPhase {
   bool dirty = true;
   // Set while the Character System runs its tick, where every move is noted;
   // outside it the collision tests loop over every object, since other code
-  // may have placed them without a note.
+  // may have placed them without a note, unless a trust scope is open.
   bool movesNoted = false;
+  // The trust stamp at which every box was last re-checked inside a trust
+  // scope (0: never): while it matches the current stamp, the boxes hold.
+  std::uint64_t trustedAt = 0;
   std::int32_t columns = 0;
   std::int32_t rows = 0;
   std::array<BroadPhaseList, kBroadKindCount> lists;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/angles.h"
+#include "data/broad_phase.h"
 #include "data/game_data.h"
 #include "data/set_lookups.h"
 #include "data/sprite_instance.h"
@@ -307,6 +308,10 @@ float RestingVerticalSpeed() { return -std::numeric_limits<float>::denorm_min();
 
 void RunBulletSystem(std::int32_t map) {
   if (map < -1 || map > gameData.maps.LastIndex()) return;
+  // Projectiles are not listed in the collision broad phase, and whatever a
+  // hit runs (scripts, damage) tells it what it placed: the characters' boxes
+  // are re-checked once, then trusted for every flight of the tick.
+  const BroadPhaseTrustScope trusted;
   Flight f;
   f.map = map;
   f.elapsed = shell.frameElapsed;

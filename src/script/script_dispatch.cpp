@@ -17,9 +17,10 @@ bool ScriptCallCommand(std::int32_t code, ScriptValue& object, std::int32_t argu
     scriptEngine.pendingDuration = 0;
     return true;
   }
-  // A command may place characters, zones, doors or pick-ups without a note:
-  // the collision broad phase re-checks every object before its next query.
-  if (object.kind != kObjectField && object.kind != kObjectCameraView) MarkEveryBroadPhaseDirty();
+  // The internal and actor executors tell the collision broad phase what
+  // their commands may have placed; fields and camera views place nothing it
+  // lists. Any other object's command may place zones, doors or pick-ups
+  // without a note: it runs untrusted, and every box is re-checked after it.
   switch (object.kind) {
     case kObjectNone:
       scriptHooks.internalExecutor(code, object, argumentUpper, result, mode, value, lastToken);
@@ -35,9 +36,11 @@ bool ScriptCallCommand(std::int32_t code, ScriptValue& object, std::int32_t argu
     case kObjectCameraView:
       scriptHooks.fieldExecutor(code, object, argumentUpper, result, mode, value, lastToken);
       break;
-    default:
+    default: {
+      const BroadPhaseTrustSuspended untrusted;
       scriptHooks.objectExecutor(code, object, argumentUpper, result, mode, value, lastToken);
       break;
+    }
   }
   return false;
 }

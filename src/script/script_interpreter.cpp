@@ -12,6 +12,7 @@
 #include "core/log.h"
 #include "core/number_text.h"
 #include "core/text_encoding.h"
+#include "data/broad_phase.h"
 #include "data/data_hooks.h"
 #include "data/game_data.h"
 #include "script/call_frame.h"
@@ -755,6 +756,9 @@ void ReportFailure(const CallFrame& frame, int number, const std::string& messag
 }  // namespace
 
 Variant ScriptExecute(std::int32_t scriptIndex, std::int32_t startStatement, bool nested) {
+  // While the script runs, only its own commands place objects, and they tell
+  // the collision broad phase what they may have placed.
+  const BroadPhaseTrustScope trusted;
   const std::int32_t frameIndex = scriptEngine.callTop;
   CallFrame& frame = TopFrame();
   frame.scriptIndex = scriptIndex;
