@@ -137,6 +137,11 @@ TEST_F(Settings, TextsThatWouldWriteOtherKeysAreRefusedAndTheFileStays) {
       {u"Game", u"Le\nvel", u"3"},
       {u"Game", u"Width=1", u"3"},
       {u"Render]", u"Width", u"3"},
+      // names the reader would not find again
+      {u"Game", u";Level", u"3"},
+      {u"Game", u"[Level", u"3]"},
+      {u" Game", u"Level", u"3"},
+      {u"Game", u"Level\t", u"3"},
   };
   for (const Case& c : refused) {
     try {
