@@ -205,10 +205,10 @@ TEST_F(MusicCommandsTest, PlayingNamesTheSongsInStartOrder) {
   RunScript(u"Music.Play(\"Rain\")\r\nMusic.Play(\"Theme\", \"Battle\", 0, 1, 1, \"yes\", \"no\", \"no\")");
   EXPECT_EQ(Texts(RunScript(u"Return(Music.Playing)")),
             (std::vector<std::u16string>{u"Rain", u"Theme", u"Battle"}));
-  // A sound refused as music leaves an empty place, read as "".
+  // A sound refused as music leaves no place behind.
   EXPECT_NE(ErrorOfScript(u"Music.Play(\"Beep\", 0, 1, 1, \"yes\", \"no\", \"no\")"), "");
   EXPECT_EQ(Texts(RunScript(u"Return(Music.Playing)")),
-            (std::vector<std::u16string>{u"Rain", u"Theme", u"Battle", u""}));
+            (std::vector<std::u16string>{u"Rain", u"Theme", u"Battle"}));
 }
 
 TEST_F(MusicCommandsTest, StopTakesAllOrTheNamedSongs) {
