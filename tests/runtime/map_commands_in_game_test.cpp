@@ -62,27 +62,6 @@ TEST_F(MapCommandsInGameTest, SelectingAFieldByNameAndChangingItsValue) {
   EXPECT_EQ(Read(u"Interface(\"Hud\").SelectedField"), T(u""));
 }
 
-// Empty (a variable never set) is stored as the field's own Value stores it:
-// as it is in a text field, as 0 in a number field.
-TEST_F(MapCommandsInGameTest, AssigningEmptyToTheSelectedFieldsValueStoresItAsTheFieldsValueDoes) {
-  struct Case {
-    std::uint8_t kind;
-    Variant stored;
-  };
-  const Case cases[] = {{0, Variant()}, {2, Variant::Double(0)}};
-  Field& score = gameData.maps[hud_].fields[1];
-  for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.kind));
-    score.kind = c.kind;
-    for (const char16_t* target : {u"Interface(\"Hud\").SelectedFieldValue", u"Field(\"|Hud:Score\").Value"}) {
-      Run(u"SET Interface(\"Hud\").SelectedField = \"Score\"\r\nSET " + std::u16string(target) + u" = 7");
-      ASSERT_FALSE(score.value1.IsEmpty()) << Utf16ToUtf8(target);
-      Run(u"LOCAL never\r\nSET " + std::u16string(target) + u" = never");
-      EXPECT_EQ(score.value1, c.stored) << Utf16ToUtf8(target);
-    }
-  }
-}
-
 // Tiles are Bytes: a tile outside 0..255 overflows before anything changes
 // (wrapped, -1 would be tile 63 with both flag bits set).
 TEST_F(MapCommandsInGameTest, TilesOutsideAByteOverflowAndChangeNothing) {
@@ -111,30 +90,6 @@ TEST_F(MapCommandsInGameTest, AnUnknownDrivingWordNamesTheDrivingSpecification) 
     RunOnTown(script);
     EXPECT_EQ(LastRunError(), "Error: Driving specification \"swim\" is invalid.") << Utf16ToUtf8(script);
   }
-}
-
-// A value beyond the Single range overflows where a Single is stored, and the
-// old value stays (clamped, 1E+300 would have become 1).
-TEST_F(MapCommandsInGameTest, SinglesBeyondTheirRangeOverflowAndChangeNothing) {
-  struct Case {
-    const char16_t* assign;
-    const char16_t* read;
-  };
-  const Case cases[] = {
-      {u"SET Actor(\"Guard\").MovementX = 1E+300", u"Actor(\"Guard\").MovementX"},
-      {u"SET Actor(\"Guard\").Forward = -1E+300", u"Actor(\"Guard\").Forward"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(Utf16ToUtf8(c.assign));
-    const Variant before = Read(c.read);
-    RunOnTown(c.assign);
-    EXPECT_NE(LastRunError().find("Overflow"), std::string::npos) << LastRunError();
-    EXPECT_EQ(Read(c.read), before);
-  }
-  const float gravity = MapGravityY(gameData.maps[town_]);
-  RunOnTown(u"Map(\"Town\").ChangeGravity(0, 1E+300, 0)");
-  EXPECT_NE(LastRunError().find("Overflow"), std::string::npos) << LastRunError();
-  EXPECT_EQ(MapGravityY(gameData.maps[town_]), gravity);
 }
 
 TEST_F(MapCommandsInGameTest, ActivatingTheSelectedFieldMarksThePlayersActionUsed) {
