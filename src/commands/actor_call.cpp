@@ -1,9 +1,8 @@
 #include "commands/actor_call.h"
 
-#include <cmath>
-#include <limits>
 #include <utility>
 
+#include "commands/number_arguments.h"
 #include "core/error.h"
 #include "core/symbol_table.h"
 #include "core/text_encoding.h"
@@ -45,13 +44,7 @@ std::u16string ActorCall::ArgumentText(std::int32_t i) const { return VarToText(
 
 std::int32_t ActorCall::ArgumentLong(std::int32_t i) const { return VarToLong(Argument(i)); }
 
-float ActorCall::ArgumentSingle(std::int32_t i) const {
-  const double number = VarToDouble(Argument(i));
-  if (std::isfinite(number) && std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
-    RaiseError(kErrOverflow, "Overflow");
-  }
-  return static_cast<float>(number);
-}
+float ActorCall::ArgumentSingle(std::int32_t i) const { return VarToSingle(Argument(i)); }
 
 bool ActorCall::ArgumentBoolean(std::int32_t i) const { return ScriptConvertBoolean(Argument(i), true) != 0; }
 

@@ -101,7 +101,17 @@ void Item(InternalCall& call) {
   call.Answer(elements[Position(index)]);
 }
 
-void Make(InternalCall& call) { call.Answer(ScriptGetArgumentArray(call.argumentUpper, 0)); }
+// Each argument is one element, a list too: a user collection stands for its
+// values, as it does when a script assigns it.
+void Make(InternalCall& call) {
+  std::vector<Variant> elements;
+  for (std::int32_t i = 0; i <= call.argumentUpper; ++i) {
+    elements.push_back(ScriptGetArgumentKind(i) == kValueCollection
+                           ? Variant::Array(kVarVariant, CollectionAt(ScriptGetArgument(i).AsLong()).elements)
+                           : call.Argument(i));
+  }
+  call.Answer(Variant::Array(kVarVariant, std::move(elements)));
+}
 
 void Merge(InternalCall& call) {
   std::vector<Variant> merged = AnyElements(0);

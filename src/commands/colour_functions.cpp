@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "commands/internal_selection.h"
+#include "commands/number_arguments.h"
 #include "core/math_util.h"
 #include "mathkiv/colors.h"
 #include "script/script_value_ops.h"
@@ -61,7 +62,7 @@ void Average(InternalCall& call) {
 void Lerp(InternalCall& call) {
   const std::uint32_t a = Colour(call, 0);
   const std::uint32_t b = Colour(call, 1);
-  const auto t = static_cast<float>(VarToDouble(call.Argument(2)));
+  const auto t = VarToSingle(call.Argument(2));
   call.Answer(Variant::Long(static_cast<std::int32_t>(ColorLerp(a, b, t))));
 }
 

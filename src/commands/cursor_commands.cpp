@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands/internal_selection.h"
+#include "commands/number_arguments.h"
 #include "core/error.h"
 #include "data/game_data.h"
 #include "media/graphics.h"
@@ -79,7 +80,7 @@ float PlanePoint(InternalCall& call, Axis planeAxis, Axis wanted) {
       gfx::Vec3Unproject({x, y, 0.0f}, viewport, camera.projection, camera.view, camera.world);
   const gfx::Vector3 farPoint =
       gfx::Vec3Unproject({x, y, 1.0f}, viewport, camera.projection, camera.view, camera.world);
-  const float v = static_cast<float>(VarToDouble(call.Argument(0)));
+  const float v = VarToSingle(call.Argument(0));
   gfx::Vector3 point;
   gfx::Vector3 normal;
   switch (planeAxis) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "commands/internal_selection.h"
+#include "commands/number_arguments.h"
 #include "core/angles.h"
 #include "core/number_text.h"
 #include "script/script_actor_resolvers.h"
@@ -16,7 +17,7 @@ namespace kiv {
 namespace {
 
 double Number(InternalCall& call, std::int32_t i) { return ToNumber(call.Argument(i)); }
-float Single(InternalCall& call, std::int32_t i) { return static_cast<float>(ToNumber(call.Argument(i))); }
+float Single(InternalCall& call, std::int32_t i) { return NumberToSingle(ToNumber(call.Argument(i))); }
 float Angle(InternalCall& call, std::int32_t i) { return ScriptConvertRotation(call.Argument(i), true); }
 
 void Distance(InternalCall& call) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands/internal_selection.h"
+#include "commands/project_interfaces.h"
 #include "commands/script_waits.h"
 #include "core/error.h"
 #include "core/math_util.h"
@@ -15,7 +16,6 @@
 #include "script/script_map_resolvers.h"
 #include "script/script_value_ops.h"
 #include "script/waits.h"
-#include "state/project_settings_block.h"
 #include "world/field_focus.h"
 
 namespace kiv {
@@ -48,7 +48,7 @@ void InnShow(InternalCall& call) {
   innRequest.night = call.ArgumentText(4);
   innRequest.poor = call.ArgumentText(5);
   innRequest.music = call.argumentUpper >= kInnMusicArgument ? call.ArgumentText(kInnMusicArgument) : u"";
-  const std::int32_t inn = storedProjectSettings.interfaces[kInnInterface].index;
+  const std::int32_t inn = FurtherInterfaceIndex(kInnInterfacePlace);
   if (inn < 0) RaiseError(kErrData, kNoInn);
   SetPlayerInterface(inn);
   WaitForFlags(call, kWaitInnClosed);
@@ -70,7 +70,7 @@ void LoadingMap(InternalCall& call) {
 
 void LoadingProgress100(InternalCall& call) {
   if (!call.Assigning())
-    call.Answer(Variant::Long(RoundToLong(static_cast<double>(shell.loadingProgress) * 100)));
+    call.Answer(Variant::Long(RoundToLong(shell.loadingProgress * 100)));
 }
 
 void LoadingProgress(InternalCall& call) {

@@ -5,6 +5,7 @@
 
 #include "commands/map_command_table.h"
 #include "commands/object_executor.h"
+#include "commands/number_arguments.h"
 #include "core/symbol_table.h"
 #include "core/text_encoding.h"
 #include "data/game_data.h"
@@ -66,13 +67,13 @@ void InterfacePan(InternalCall& call, std::int32_t map) {
     const bool timedX = ScriptStartTimedChange(SymbolIntern(u"X"), target, -1, x, duration);
     const bool timedY = ScriptStartTimedChange(SymbolIntern(u"Y"), target, -1, y, duration);
     Map& record = gameData.maps[map];
-    if (!timedX) record.ScreenOffsetX() = static_cast<float>(VarToDouble(x));
-    if (!timedY) record.ScreenOffsetY() = static_cast<float>(VarToDouble(y));
+    if (!timedX) record.ScreenOffsetX() = VarToSingle(x);
+    if (!timedY) record.ScreenOffsetY() = VarToSingle(y);
     return;
   }
   Map& record = gameData.maps[map];
-  record.ScreenOffsetX() = static_cast<float>(VarToDouble(x));
-  record.ScreenOffsetY() = static_cast<float>(VarToDouble(y));
+  record.ScreenOffsetX() = VarToSingle(x);
+  record.ScreenOffsetY() = VarToSingle(y);
 }
 
 void On(InternalCall& call, std::int32_t map) {
@@ -172,7 +173,7 @@ void SelectedFieldValue(InternalCall& call, std::int32_t map) {
     call.Answer(field.value1);
     return;
   }
-  StoreFieldValue(field, field.value1, call.value);
+  StoreFieldValue(field, field.value1, call.value, FieldEmptyValue::kStore);
   field.runByte = 1;
   UpdateFieldLayout(record, map, selected);
 }

@@ -3,6 +3,7 @@
 #include "commands/map_object_access.h"
 #include "commands/map_object_copies.h"
 #include "commands/object_kind_commands.h"
+#include "commands/number_arguments.h"
 #include "data/sector_grid.h"
 #include "render/light_maps.h"
 #include "script/script_map_resolvers.h"
@@ -95,9 +96,9 @@ void LightDelete(InternalCall& call) { RemoveLight(CalledMapIndex(call), CalledL
 // To x, y, z of the map named first; naming the map may load it.
 void LightPosition(InternalCall& call) {
   const std::int32_t target = VarToLong(ScriptResolveMap(call.ArgumentText(0), true, true, true).value);
-  const auto x = static_cast<float>(VarToDouble(call.Argument(1)));
-  const auto y = static_cast<float>(VarToDouble(call.Argument(2)));
-  const auto z = static_cast<float>(VarToDouble(call.Argument(3)));
+  const auto x = VarToSingle(call.Argument(1));
+  const auto y = VarToSingle(call.Argument(2));
+  const auto z = VarToSingle(call.Argument(3));
   MoveLight(CalledLightIndex(call), CalledMapIndex(call), target, x, y, z);
 }
 

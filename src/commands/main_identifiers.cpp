@@ -7,6 +7,7 @@
 
 #include "commands/internal_executor.h"
 #include "commands/internal_selection.h"
+#include "commands/number_arguments.h"
 #include "core/error.h"
 #include "core/symbol_table.h"
 #include "core/text_encoding.h"
@@ -82,8 +83,8 @@ void Show3(InternalCall& call) {
   settings.message = call.ArgumentText(0);
   settings.face = call.ArgumentText(1);
   settings.rightAlignedFace = call.ArgumentBoolean(2) ? 1 : 0;
-  settings.horizontalPosition = static_cast<float>(VarToDouble(call.Argument(3)));
-  settings.verticalPosition = static_cast<float>(VarToDouble(call.Argument(4)));
+  settings.horizontalPosition = VarToSingle(call.Argument(3));
+  settings.verticalPosition = VarToSingle(call.Argument(4));
   settings.width = call.ArgumentLong(5);
   settings.height = call.ArgumentLong(6);
   settings.hideBorder = call.ArgumentBoolean(7) ? 1 : 0;

@@ -8,6 +8,7 @@
 #include "commands/map_command_table.h"
 #include "commands/object_executor.h"
 #include "commands/tile_layers.h"
+#include "commands/number_arguments.h"
 #include "core/number_text.h"
 #include "data/game_data.h"
 #include "data/map_script_fields.h"
@@ -113,9 +114,9 @@ void Music(InternalCall& call, std::int32_t map) {
 }
 
 void ChangeGravity(InternalCall& call, std::int32_t map) {
-  const float x = static_cast<float>(VarToDouble(call.Argument(0)));
-  const float y = static_cast<float>(VarToDouble(call.Argument(1)));
-  const float z = static_cast<float>(VarToDouble(call.Argument(2)));
+  const float x = VarToSingle(call.Argument(0));
+  const float y = VarToSingle(call.Argument(1));
+  const float z = VarToSingle(call.Argument(2));
   Map& record = gameData.maps[map];
   MapGravityX(record) = x;
   MapGravityY(record) = y;
@@ -126,9 +127,9 @@ void AIScan(InternalCall&, std::int32_t map) { PaintPathCollision(map, -1, -1, f
 
 void LightAtPos(InternalCall& call, std::int32_t map) {
   if (call.Assigning()) return;
-  const float x = static_cast<float>(VarToDouble(call.Argument(0)));
-  const float y = static_cast<float>(VarToDouble(call.Argument(1)));
-  const float z = static_cast<float>(VarToDouble(call.Argument(2)));
+  const float x = VarToSingle(call.Argument(0));
+  const float y = VarToSingle(call.Argument(1));
+  const float z = VarToSingle(call.Argument(2));
   call.Answer(Variant::Long(static_cast<std::int32_t>(LightColorAt(map, x, y, z, 0xFFFFFFFFu))));
 }
 
@@ -212,12 +213,9 @@ void ActorCreated(InternalCall& call, std::int32_t map) {
 
 void AddItem(InternalCall& call, std::int32_t map, std::int32_t look) {
   const std::int32_t item = VarToLong(ScriptLookupItem(call.ArgumentText(0), true, false).value);
-  const Variant money = call.Argument(4);
-  const std::int64_t scaled = money.Type() == kVarCurrency
-                                  ? money.CurrencyScaledValue()
-                                  : static_cast<std::int64_t>(std::nearbyint(VarToDouble(money) * 10000.0));
-  AddPickUp(map, static_cast<float>(VarToDouble(call.Argument(7))), static_cast<float>(VarToDouble(call.Argument(8))),
-            static_cast<float>(VarToDouble(call.Argument(9))), item, call.ArgumentLong(1), call.ArgumentLong(2),
+  const std::int64_t scaled = VarToCurrencyScaled(call.Argument(4));
+  AddPickUp(map, VarToSingle(call.Argument(7)), VarToSingle(call.Argument(8)),
+            VarToSingle(call.Argument(9)), item, call.ArgumentLong(1), call.ArgumentLong(2),
             call.ArgumentLong(3), scaled, call.ArgumentLong(5), look);
 }
 
@@ -243,9 +241,9 @@ void SwitchTileSet(InternalCall& call, std::int32_t map) {
 void SwitchTile(InternalCall& call, std::int32_t map) {
   const std::int32_t layer = Layer(call);
   const std::int32_t from = ScriptLookupTileSet(call.ArgumentText(1), layer, false, true);
-  const auto fromTile = static_cast<std::uint8_t>(call.ArgumentLong(2));
+  const std::uint8_t fromTile = VarToByte(call.Argument(2));
   const std::int32_t to = ScriptLookupTileSet(call.ArgumentText(3), layer, true, true);
-  const auto toTile = static_cast<std::uint8_t>(call.ArgumentLong(4));
+  const std::uint8_t toTile = VarToByte(call.Argument(4));
   SwitchTileInLayer(map, layer, from, fromTile, to, toTile);
 }
 
@@ -265,7 +263,7 @@ void ChangeTile(InternalCall& call, std::int32_t map) {
   const TileCell cell = CheckedCell(call, map, 3);
   const std::int32_t layer = Layer(call);
   const std::int32_t set = ScriptLookupTileSet(call.ArgumentText(1), layer, true, true);
-  SetTileInLayer(map, layer, set, static_cast<std::uint8_t>(call.ArgumentLong(2)), cell.x, cell.y, cell.z);
+  SetTileInLayer(map, layer, set, VarToByte(call.Argument(2)), cell.x, cell.y, cell.z);
 }
 
 // The tile set of a cell's slot, -1 for no tile or a slot without a set.
@@ -357,7 +355,7 @@ void LineCollision(InternalCall& call, std::int32_t map) {
   segment.x2 = call.ArgumentLong(3);
   segment.y2 = call.ArgumentLong(4);
   SegmentTrace trace;
-  trace.height = static_cast<float>(VarToDouble(call.Argument(2)));
+  trace.height = VarToSingle(call.Argument(2));
   trace.skipTeams[0] = ScriptResolveTeam(call.ArgumentText(6), true, true);
   trace.skipTeams[1] = ScriptResolveTeam(call.ArgumentText(7), true, true);
   for (std::int32_t k = 0; k < 2; ++k) {

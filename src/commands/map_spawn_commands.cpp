@@ -3,6 +3,7 @@
 #include "commands/map_command_table.h"
 #include "commands/map_object_copies.h"
 #include "commands/object_executor.h"
+#include "commands/number_arguments.h"
 #include "core/text_encoding.h"
 #include "data/game_data.h"
 #include "data/script_record.h"
@@ -63,9 +64,9 @@ void CutLinks(Actor& actor) {
 // Names, places and announces the actor appended last to the map's list.
 void PlaceNewActor(InternalCall& call, std::int32_t map, bool spawned) {
   const std::u16string name = call.ArgumentText(1);
-  const float x = static_cast<float>(VarToDouble(call.Argument(2)));
-  const float y = static_cast<float>(VarToDouble(call.Argument(3)));
-  const float z = static_cast<float>(VarToDouble(call.Argument(4)));
+  const float x = VarToSingle(call.Argument(2));
+  const float y = VarToSingle(call.Argument(3));
+  const float z = VarToSingle(call.Argument(4));
   const float heading = ScriptConvertRotation(call.Argument(5), true);
   const bool snap = call.argumentUpper >= 6 && call.ArgumentBoolean(6);
   const auto index = static_cast<std::int32_t>(gameData.maps[map].actors.size()) - 1;

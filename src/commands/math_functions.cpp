@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "commands/internal_selection.h"
+#include "commands/number_arguments.h"
 #include "core/angles.h"
 #include "core/error.h"
 #include "core/math_util.h"
@@ -241,7 +242,7 @@ std::int32_t WeightedPick(const std::vector<float>& weights) {
 std::vector<float> Weights(InternalCall& call, std::int32_t first) {
   const Variant list = ScriptGetArgumentArray(call.argumentUpper, first);
   std::vector<float> weights;
-  for (const Variant& w : list.Elements()) weights.push_back(static_cast<float>(ToNumber(w)));
+  for (const Variant& w : list.Elements()) weights.push_back(NumberToSingle(ToNumber(w)));
   return weights;
 }
 

@@ -8,12 +8,20 @@
 
 namespace kiv {
 
-float VarToSingle(const Variant& value) {
-  const double number = VarToDouble(value);
+float NumberToSingle(double number) {
   if (std::isfinite(number) && std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
     RaiseError(kErrOverflow, "Overflow");
   }
   return static_cast<float>(number);
+}
+
+float VarToSingle(const Variant& value) { return NumberToSingle(VarToDouble(value)); }
+
+std::int64_t VarToCurrencyScaled(const Variant& value) {
+  if (value.Type() == kVarCurrency) return value.CurrencyScaledValue();
+  const double scaled = std::nearbyint(VarToDouble(value) * 10000.0);
+  if (!(std::fabs(scaled) < 9.2233720368547758e18)) RaiseError(kErrOverflow, "Overflow");
+  return static_cast<std::int64_t>(scaled);
 }
 
 std::uint8_t VarToByte(const Variant& value) {

@@ -10,6 +10,11 @@ namespace kiv {
 
 // A 32-bit float; beyond its range 6.
 float VarToSingle(const Variant& value);
+// The same for a number already converted (by ToNumber, say).
+float NumberToSingle(double number);
+// Currency in ten-thousandths, the last decimal rounded half to even; beyond
+// its range 6.
+std::int64_t VarToCurrencyScaled(const Variant& value);
 // A whole number 0 to 255, fractions rounded half to even; outside 6 (True,
 // which is -1, included).
 std::uint8_t VarToByte(const Variant& value);

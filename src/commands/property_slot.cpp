@@ -1,8 +1,7 @@
 #include "commands/property_slot.h"
 
-#include <cmath>
-#include <limits>
 
+#include "commands/number_arguments.h"
 #include "core/error.h"
 #include "script/script_convert.h"
 #include "script/script_value_ops.h"
@@ -12,22 +11,6 @@ namespace kiv {
 namespace {
 
 [[noreturn]] void Overflow() { RaiseError(kErrOverflow, "Overflow"); }
-
-float ToSingle(const Variant& value) {
-  const double number = VarToDouble(value);
-  if (std::isfinite(number) && std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
-    Overflow();
-  }
-  return static_cast<float>(number);
-}
-
-// Four decimals, the last rounded half to even.
-std::int64_t ToCurrencyScaled(const Variant& value) {
-  if (value.Type() == kVarCurrency) return value.CurrencyScaledValue();
-  const double scaled = std::nearbyint(VarToDouble(value) * 10000.0);
-  if (!(std::fabs(scaled) < 9.2233720368547758e18)) Overflow();
-  return static_cast<std::int64_t>(scaled);
-}
 
 double Clamped(double number, double lower, double upper) {
   if (number < lower) number = lower;
@@ -47,13 +30,13 @@ void PropertySlot::Assign(const Variant& value) const {
       return;
     }
     case Type::kSingle:
-      *static_cast<float*>(field_) = static_cast<float>(Clamped(ToSingle(value), lower_, upper_));
+      *static_cast<float*>(field_) = static_cast<float>(Clamped(VarToSingle(value), lower_, upper_));
       return;
     case Type::kBoolean:
       *static_cast<std::uint8_t*>(field_) = ScriptConvertBoolean(value, true) != 0 ? 1 : 0;
       return;
     case Type::kCurrency:
-      *static_cast<std::int64_t*>(field_) = ToCurrencyScaled(value);
+      *static_cast<std::int64_t*>(field_) = VarToCurrencyScaled(value);
       return;
     case Type::kByte: {
       const double number = Clamped(VarToLong(value), lower_, upper_);

@@ -7,6 +7,7 @@
 
 #include "commands/internal_selection.h"
 #include "commands/number_arguments.h"
+#include "commands/project_interfaces.h"
 #include "core/error.h"
 #include "data/game_data.h"
 #include "data/project_state.h"
@@ -22,9 +23,6 @@ namespace kiv {
 
 namespace {
 
-// The shop interface's place among the project's further interfaces.
-constexpr std::size_t kShopInterfacePlace = 4;
-
 // The texts in the order of the opening commands' first eleven arguments.
 constexpr std::array<std::u16string ShopState::*, 11> kTexts = {
     &ShopState::greeting,   &ShopState::more,        &ShopState::buy,          &ShopState::sell,
@@ -32,11 +30,6 @@ constexpr std::array<std::u16string ShopState::*, 11> kTexts = {
     &ShopState::sellChoose, &ShopState::sellQuantity, &ShopState::sellComplete,
 };
 constexpr std::int32_t kBuyFactorArgument = 11;
-
-std::int32_t ShopInterface() {
-  const std::int32_t shop = projectState.settings.furtherInterfaces[kShopInterfacePlace].index;
-  return shop >= 0 && shop <= gameData.maps.LastIndex() ? shop : -1;
-}
 
 // The names of the goods from the argument on that exist, in order; goods
 // that name no item are dropped without a word.
@@ -70,7 +63,7 @@ void Open(InternalCall& call, bool withSelling) {
   }
   shopState.items.clear();
   shopState.items = FoundGoods(call, firstGood);
-  const std::int32_t shop = ShopInterface();
+  const std::int32_t shop = FurtherInterfaceIndex(kShopInterfacePlace);
   if (shop < 0) RaiseError(kErrData, "You need to have an Shop interface in order to use this.");
   SetPlayerInterface(shop);
   call.SetResult(kValueControl,

@@ -2,6 +2,7 @@
 #include "commands/map_object_access.h"
 #include "commands/map_object_copies.h"
 #include "commands/object_kind_commands.h"
+#include "commands/number_arguments.h"
 #include "media/sound_sets.h"
 #include "player/map_speaker_sound.h"
 #include "script/script_lookups.h"
@@ -56,9 +57,9 @@ void SpeakerRadius(InternalCall& call) {
 // To x, y, z of the map named first; naming the map may load it.
 void SpeakerPosition(InternalCall& call) {
   const std::int32_t target = VarToLong(ScriptResolveMap(call.ArgumentText(0), true, true, true).value);
-  const auto x = static_cast<float>(VarToDouble(call.Argument(1)));
-  const auto y = static_cast<float>(VarToDouble(call.Argument(2)));
-  const auto z = static_cast<float>(VarToDouble(call.Argument(3)));
+  const auto x = VarToSingle(call.Argument(1));
+  const auto y = VarToSingle(call.Argument(2));
+  const auto z = VarToSingle(call.Argument(3));
   const std::int32_t map = CalledMapIndex(call);
   const auto speaker = static_cast<std::int32_t>(CalledObjectIndex(call, gameData.maps[map].speakers.size()));
   MoveSpeaker(speaker, map, target, x, y, z);

@@ -2,7 +2,6 @@
 // from 1 along each dimension.
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <string>
 #include <vector>
 
@@ -18,25 +17,23 @@ namespace kiv {
 
 namespace {
 
-// A table's cells at the most: a resize that keeps the cells holds the old and
-// the new grid at once, so both count.
-constexpr std::int64_t kTableByteCap = 64LL * 1024 * 1024;
-
 [[noreturn]] void SubscriptOutOfRange() { RaiseError(kErrIndex, "Subscript out of range"); }
 
 using Cell = std::array<std::int32_t, 3>;
 
 std::array<std::int32_t, 3> LastIndexes(const ScriptTable3& table) { return {table.lastX, table.lastY, table.lastZ}; }
 
-// A script's 1-based coordinate made 0-based (the lowest Long stays outside every table).
-std::int32_t ZeroBased(std::int32_t coordinate) { return coordinate == INT32_MIN ? INT32_MIN : coordinate - 1; }
+// A script's 1-based coordinate made 0-based; wide, so that the lowest Long
+// neither wraps nor shows in a message as another coordinate.
+std::int64_t ZeroBased(std::int32_t coordinate) { return std::int64_t{coordinate} - 1; }
 
 // Arguments first .. first + 2 as a 0-based cell, checked against the table.
 Cell CheckedCell(const InternalCall& call, std::int32_t table, std::int32_t first) {
-  const Cell cell{ZeroBased(call.ArgumentLong(first)), ZeroBased(call.ArgumentLong(first + 1)),
-                  ZeroBased(call.ArgumentLong(first + 2))};
-  ScriptCheckTableElement(table, cell[0], cell[1], cell[2]);
-  return cell;
+  const std::int64_t x = ZeroBased(call.ArgumentLong(first));
+  const std::int64_t y = ZeroBased(call.ArgumentLong(first + 1));
+  const std::int64_t z = ZeroBased(call.ArgumentLong(first + 2));
+  ScriptCheckTableElement(table, x, y, z);
+  return Cell{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), static_cast<std::int32_t>(z)};
 }
 
 // An argument as the script wrote it, for messages.
@@ -73,20 +70,16 @@ void Resize(InternalCall& call) {
   const bool reset = call.ArgumentBoolean(1);
   const std::array<std::int32_t, 3> sizes{call.ArgumentLong(2), call.ArgumentLong(3), call.ArgumentLong(4)};
   ScriptTable3& table = TableAt(index);
-  std::int64_t cells = 1;
-  bool valid = true;
+  const std::string given = "Resizing to size (" + AsGiven(call, 2) + ", " + AsGiven(call, 3) + ", " +
+                            AsGiven(call, 4) + ")";
   for (const std::int32_t size : sizes) {
-    if (size <= 0) valid = false;
-    if (valid) cells *= size;  // at most 2^31 before the cap below stops the product
-    if (valid && cells * static_cast<std::int64_t>(sizeof(Variant)) > kTableByteCap) valid = false;
+    if (size <= 0) RaiseError(kErrData, given + " is invalid.");
   }
-  if (valid && !reset) {
-    valid = (cells + static_cast<std::int64_t>(table.cells.size())) * static_cast<std::int64_t>(sizeof(Variant)) <=
-            kTableByteCap;
-  }
-  if (!valid) {
-    RaiseError(kErrData, "Resizing to size (" + AsGiven(call, 2) + ", " + AsGiven(call, 3) + ", " + AsGiven(call, 4) +
-                             ") is invalid.");
+  // Step by step: three sizes of up to 2^31 would overflow the product.
+  std::int64_t cells = 1;
+  for (const std::int32_t size : sizes) {
+    cells *= size;
+    if (!table.ResizeFits(cells)) RaiseError(kErrOutOfMemory, given + " is too large.");
   }
   const std::array<std::int32_t, 3> old = LastIndexes(table);
   table.Resize(sizes[0] - 1, sizes[1] - 1, sizes[2] - 1);

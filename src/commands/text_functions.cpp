@@ -72,21 +72,20 @@ void LeftCut(InternalCall& call) {
   AnswerText(call, TextFrom(text, Count(call, 1)));
 }
 
+// Cutting more characters than the text holds leaves a negative count: invalid.
 void RightCut(InternalCall& call) {
   const std::u16string text = call.ArgumentText(0);
   const std::size_t n = Count(call, 1);
-  AnswerText(call, n >= text.size() ? std::u16string() : text.substr(0, text.size() - n));
+  if (n > text.size()) RaiseInvalidArgument();
+  AnswerText(call, text.substr(0, text.size() - n));
 }
 
-// Cuts that together reach the length leave nothing.
+// Cuts that together reach the length leave nothing; beyond it they are invalid.
 void Cut(InternalCall& call) {
   const std::u16string text = call.ArgumentText(0);
   const std::size_t left = Count(call, 1);
   const std::size_t right = Count(call, 2);
-  if (left >= text.size() || right >= text.size() - left) {
-    AnswerText(call, u"");
-    return;
-  }
+  if (left > text.size() || right > text.size() - left) RaiseInvalidArgument();
   AnswerText(call, text.substr(left, text.size() - left - right));
 }
 

@@ -6,6 +6,7 @@
 
 #include "commands/internal_selection.h"
 #include "commands/value_helpers.h"
+#include "commands/number_arguments.h"
 #include "core/number_text.h"
 #include "player/shell_state.h"
 #include "script/call_frame.h"
@@ -62,7 +63,7 @@ void Toggle(InternalCall& call) {
 // 1 when the related actor has newly come within (close) or gone beyond the
 // distance of the actor that owns the trigger; once per entry for each actor.
 void Proximity(InternalCall& call) {
-  const auto distance = static_cast<float>(ToNumber(call.Argument(0)));
+  const auto distance = NumberToSingle(ToNumber(call.Argument(0)));
   const bool close = call.ArgumentBoolean(1);
   const CallFrame& frame = TopFrame();
   Variant& memory = Memory();

@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "commands/internal_call.h"
+#include "commands/number_arguments.h"
 #include "core/error.h"
 #include "core/folders.h"
 #include "core/ini.h"
 #include "core/math_util.h"
 #include "core/text_encoding.h"
+#include "platform/os/private_profile.h"
 #include "script/project_options.h"
 #include "script/script_operators.h"
 #include "script/script_value_ops.h"
@@ -30,7 +32,7 @@ void AxisValueProperty(float& axis, ScriptValue& result, bool assign, const Vari
     if (whole) {
       axis = static_cast<float>(ClampLong(VarToLong(value), -1, 1));
     } else {
-      axis = ClampSingle(static_cast<float>(VarToDouble(value)), -1.0f, 1.0f);
+      axis = ClampSingle(VarToSingle(value), -1.0f, 1.0f);
     }
     return;
   }
@@ -52,13 +54,15 @@ void ScriptSaveSetting(const std::u16string& section, const std::u16string& key,
   const std::u16string s = UpToNul(section);
   const std::u16string k = UpToNul(key);
   const std::u16string v = UpToNul(value);
-  if (HasLineBreak(s) || HasLineBreak(k) || HasLineBreak(v) || k.find(u'=') != std::u16string::npos ||
-      s.find(u']') != std::u16string::npos) {
+  const std::string ansiSection = Utf16ToAnsi(s);
+  const std::string ansiKey = Utf16ToAnsi(k);
+  if (HasLineBreak(v) || !os::ProfileNamesReadBack(ansiSection, ansiKey)) {
     RaiseError(kErrData,
-               "A setting cannot be saved with a line break in its section, key or value, an \"=\" in its key or a "
-               "\"]\" in its section.");
+               "A setting cannot be saved where it cannot be read back: with a line break in its section, key or "
+               "value, a blank at either end of its section or key, an \"=\" in its key, a \";\" or \"[\" at the "
+               "start of its key or a \"]\" in its section.");
   }
-  IniWriteString(SettingsPath(), Utf16ToAnsi(s), Utf16ToAnsi(k), Utf16ToAnsi(v));
+  IniWriteString(SettingsPath(), ansiSection, ansiKey, Utf16ToAnsi(v));
 }
 
 std::u16string ScriptLoadSetting(const std::u16string& section, const std::u16string& key,

@@ -38,7 +38,7 @@ void DataHooks::Reset() {
     if (set < 0 || set >= static_cast<std::int32_t>(gameData.inputSets.size())) return;
     gameData.inputSets[static_cast<std::size_t>(set)].enabled[static_cast<std::size_t>(player)] = enabled ? 1 : 0;
   };
-  ShowLoadingProgress = [](const std::string& text, float) { LogWriteLine(text); };
+  ShowLoadingProgress = [](const std::string& text, double) { LogWriteLine(text); };
   ResetScriptRunState = [] {};
   ResetShellState = [] {};
 }

@@ -85,7 +85,7 @@ struct DataHooks {
   // in the set (an input system installed above also releases held bindings).
   std::function<void(std::int32_t player, std::int32_t inputSet, bool enabled)> SetInputSetEnabled;
   // Logs the text and advances the loading screen by step. Default: logs the text.
-  std::function<void(const std::string& text, float step)> ShowLoadingProgress;
+  std::function<void(const std::string& text, double step)> ShowLoadingProgress;
   // Game-data reset: empties the waiting scripts, the call stack and the timed
   // changes of the script engine (its globals stay). Default: nothing.
   std::function<void()> ResetScriptRunState;

@@ -23,6 +23,10 @@ struct InterfaceReference {
 };
 
 inline constexpr int kFurtherInterfaceCount = 6;
+// Places among the further interfaces: the loading screen's first, then three
+// the field readers use, the shop's and the inn's.
+inline constexpr std::size_t kShopInterfacePlace = 4;
+inline constexpr std::size_t kInnInterfacePlace = 5;
 inline constexpr int kSettingsInputSetCount = 4;
 // Places of the settings' input sets.
 inline constexpr std::size_t kWalkingInputSet = 0;

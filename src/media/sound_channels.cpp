@@ -141,6 +141,31 @@ void SoundUpdateSpeaker(SpeakerSound& speaker, bool placeOnly) {
               placeOnly);
 }
 
+namespace {
+
+// Starts one requested sound as music; a sound set to play as a sound is refused.
+void PlayMusicSound(std::int32_t sound, std::int32_t fadeMilliseconds, float volumeFactor, float tempoFactor,
+                    std::int32_t flags, bool restart, bool keep) {
+  const SoundSet& set = SoundAt(sound);
+  if (set.kind == kSoundKindSample) {
+    RaiseError(kErrData,
+               "Cannot play \"" + Utf16ToAnsi(set.name) + "\" as it is set to be played as a sound and not music.");
+  }
+  if (!soundGlobals.soundEnabled) return;
+  SoundLoad(sound);
+  std::int32_t variation = 0;
+  const std::uint32_t channel = SoundGetChannel(sound, variation);
+  audio::ChannelFlags(channel, static_cast<std::uint32_t>(flags) & audio::kFlagLoop, audio::kFlagLoop);
+  if (fadeMilliseconds > 0) SoundSlideVolume(sound, channel, variation, 0.0f, 0);
+  if (!keep) {
+    SoundSlideVolume(sound, channel, variation, volumeFactor, fadeMilliseconds);
+    SoundSlideFrequency(sound, channel, variation, tempoFactor, 0);
+  }
+  SoundChannelPlay(channel, restart);
+}
+
+}  // namespace
+
 void SoundPlayMusic(const std::vector<std::int32_t>& sounds, std::int32_t fadeMilliseconds, float volumeFactor,
                     float tempoFactor, bool stopCurrent, std::int32_t flags, bool restart, bool keep) {
   std::vector<std::int32_t>& musicList = soundGlobals.musicList;
@@ -152,26 +177,18 @@ void SoundPlayMusic(const std::vector<std::int32_t>& sounds, std::int32_t fadeMi
   for (std::size_t i = 0; i < sounds.size(); ++i) {
     const std::int32_t sound = sounds[i];
     if (sound < 0) continue;
-    SoundSet& set = SoundAt(sound);
-    if (set.kind == kSoundKindSample) {
-      RaiseError(kErrData, "Cannot play \"" + Utf16ToAnsi(set.name) +
-                               "\" as it is set to be played as a sound and not music.");
-    }
-    if (soundGlobals.soundEnabled) {
-      SoundLoad(sound);
-      std::int32_t variation = 0;
-      const std::uint32_t channel = SoundGetChannel(sound, variation);
-      audio::ChannelFlags(channel, static_cast<std::uint32_t>(flags) & audio::kFlagLoop, audio::kFlagLoop);
-      if (fadeMilliseconds > 0) SoundSlideVolume(sound, channel, variation, 0.0f, 0);
-      if (!keep) {
-        SoundSlideVolume(sound, channel, variation, volumeFactor, fadeMilliseconds);
-        SoundSlideFrequency(sound, channel, variation, tempoFactor, 0);
-      }
-      SoundChannelPlay(channel, restart);
+    try {
+      PlayMusicSound(sound, fadeMilliseconds, volumeFactor, tempoFactor, flags, restart, keep);
+    } catch (...) {
+      // The places of this sound and the ones after it go: left unfilled, one
+      // would stand in the list as a song that never plays.
+      musicList.resize(base + i);
+      throw;
     }
     musicList[base + i] = sound;
   }
 }
+
 
 void SoundStopChannel(std::vector<std::int32_t> sounds, std::int32_t fadeMilliseconds) {
   std::vector<std::int32_t>& musicList = soundGlobals.musicList;

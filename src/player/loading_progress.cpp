@@ -26,15 +26,16 @@ struct LoadingTickScope {
 
 }  // namespace
 
-void ShowLoadingProgress(const std::string& text, float step) {
+void ShowLoadingProgress(const std::string& text, double step) {
   if (!text.empty()) {
     shell.loadingText = text;
     LogWriteLine(text);
   }
   if (shell.drawingFrame || shell.loadingTick) return;
-  if (step > 0.0f) {
+  if (step > 0.0) {
     shell.loadingProgress += step;
-    if (shell.loadingProgress > 1.0f) shell.loadingProgress = 1.0f;
+    // The full bar is compared as a Single: a sum a rounding above 1 is full.
+    if (static_cast<float>(shell.loadingProgress) > 1.0f) shell.loadingProgress = 1.0;
   }
   // Without a device (data loaded before the window exists, or headless) there is no frame to draw.
   if (graphics.videoDeviceType != kHardwareDevice || !DrawDeviceAvailable()) return;

@@ -10,6 +10,6 @@ namespace kiv {
 // The tick and the frame run only on the hardware device type (1), once a
 // device exists. The
 // loading-tick flag is cleared again however the tick or frame ends.
-void ShowLoadingProgress(const std::string& text, float step);
+void ShowLoadingProgress(const std::string& text, double step);
 
 }  // namespace kiv

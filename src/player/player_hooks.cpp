@@ -9,7 +9,7 @@ void PlayerHooks::Reset() {
   DrawFrame = [] {};
   InitResources = [](std::int32_t) -> std::int32_t { return 0; };
   UnloadResources = [](std::int32_t) {};
-  ShowLoadingProgress = [](const std::string&, float) {};
+  ShowLoadingProgress = [](const std::string&, double) {};
   RefreshViewedMaps = [](bool) {};
   RestartGame = [] {};
   ShutdownGraphics = [] {};

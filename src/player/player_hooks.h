@@ -14,7 +14,7 @@ struct PlayerHooks {
   std::function<void()> DrawFrame;
   std::function<std::int32_t(std::int32_t groups)> InitResources;
   std::function<void(std::int32_t groups)> UnloadResources;
-  std::function<void(const std::string& text, float progress)> ShowLoadingProgress;
+  std::function<void(const std::string& text, double step)> ShowLoadingProgress;
   std::function<void(bool force)> RefreshViewedMaps;
   std::function<void()> RestartGame;
   std::function<void()> ShutdownGraphics;

@@ -32,7 +32,7 @@ void QuitTest() {
   if (shell.quitRequest) throw QuitLoading{};
 }
 
-void Progress(const std::string& text, float step) {
+void Progress(const std::string& text, double step) {
   ShowLoadingProgress(text, step);
   QuitTest();
 }

@@ -42,7 +42,7 @@ struct ShellState {
   // Loading and drawing.
   std::uint32_t loadedGroups = 0;  // resource groups loaded (fonts 1 ... all 0x3EFFF)
   std::string loadingText;         // the loading screen's text
-  float loadingProgress = 0;       // its progress fraction
+  double loadingProgress = 0;      // its progress fraction
   bool drawingFrame = false;       // a frame is being drawn (loading progress is not)
   std::int32_t loadingFade = 0;    // ms since loading ended; 1000 hides the loading image
   float screenScale = 1.0f;        // the factor screen-overlay sprite layers scale their size and offset by

@@ -41,17 +41,17 @@ void InstallShellSystems() {
   playerHooks.WorldUpdate = [] { WorldUpdate(); };
   playerHooks.InitResources = [](std::int32_t groups) { return InitResources(groups); };
   playerHooks.UnloadResources = [](std::int32_t groups) { UnloadResources(groups); };
-  playerHooks.ShowLoadingProgress = [](const std::string& text, float step) { ShowLoadingProgress(text, step); };
+  playerHooks.ShowLoadingProgress = [](const std::string& text, double step) { ShowLoadingProgress(text, step); };
   playerHooks.RefreshViewedMaps = [](bool reset) { RefreshViewedMaps(reset); };
   playerHooks.RestartGame = [] { RestartGame(); };
   playerHooks.ShutdownGraphics = [] { ShutdownGraphics(); };
 
   stateHooks.ReloadGameData = [](std::int32_t mode) { ReloadGameData(mode != 0); };
   stateHooks.InitResources = [](std::uint32_t mask) { InitResources(static_cast<std::int32_t>(mask)); };
-  stateHooks.ShowLoadingProgress = [](const std::string& text, float step) { ShowLoadingProgress(text, step); };
+  stateHooks.ShowLoadingProgress = [](const std::string& text, double step) { ShowLoadingProgress(text, step); };
   stateHooks.RefreshViewedMaps = [](std::int32_t mode) { RefreshViewedMaps(mode != 0); };
 
-  dataHooks.ShowLoadingProgress = [](const std::string& text, float step) { ShowLoadingProgress(text, step); };
+  dataHooks.ShowLoadingProgress = [](const std::string& text, double step) { ShowLoadingProgress(text, step); };
   dataHooks.RefreshViewedMaps = [](std::int32_t flag) { RefreshViewedMaps(flag != 0); };
   dataHooks.SetInputSetEnabled = [](std::int32_t player, std::int32_t set, bool enabled) {
     SetInputSetEnabled(player, set, enabled ? 1 : 0);

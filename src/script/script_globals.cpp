@@ -1,9 +1,11 @@
 #include "script/script_globals.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "core/error.h"
+#include "platform/os/memory_size.h"
 
 namespace kiv {
 
@@ -29,13 +31,25 @@ std::int32_t FindSymbol(const std::vector<T>& list, std::int32_t symbol) {
 
 }  // namespace
 
+// Never above the largest Long, so that a product of this and one more size
+// of up to 2^31 stays inside 64 bits.
+std::int64_t TableCellLimit() {
+  static const std::int64_t limit = std::min<std::int64_t>(
+      os::PhysicalMemoryBytes() / 2 / static_cast<std::int64_t>(sizeof(Variant)), INT32_MAX);
+  return limit;
+}
+
+bool ScriptTable3::ResizeFits(std::int64_t newCells) const {
+  return newCells <= TableCellLimit() - static_cast<std::int64_t>(cells.size());
+}
+
 void ScriptTable3::Resize(std::int32_t newLastX, std::int32_t newLastY, std::int32_t newLastZ) {
   if (newLastX < 0 || newLastY < 0 || newLastZ < 0) RaiseError(kErrIndex, "Subscript out of range");
   // Step by step: three factors of up to 2^31 would overflow the product.
   std::int64_t total = 1;
   for (const std::int32_t last : {newLastX, newLastY, newLastZ}) {
     total *= static_cast<std::int64_t>(last) + 1;
-    if (total > 16 * 1024 * 1024) RaiseError(7, "Out of memory");
+    if (!ResizeFits(total)) RaiseError(kErrOutOfMemory, kOutOfMemoryText);
   }
   std::vector<Variant> resized(static_cast<std::size_t>(total));
   const bool hadCells = !cells.empty();

@@ -27,11 +27,20 @@ struct ScriptTable3 {
   std::int32_t lastZ = 0;
   std::vector<Variant> cells;  // x fastest, then y, then z
 
-  // Resizes to the given upper indexes, keeping the cells that stay inside.
+  // Resizes to the given upper indexes, keeping the cells that stay inside;
+  // error 7 beyond TableCellLimit, the table unchanged.
   void Resize(std::int32_t newLastX, std::int32_t newLastY, std::int32_t newLastZ);
+  // Whether a resize to that many cells stays within TableCellLimit: the old
+  // cells live on until the new grid is filled, so both count.
+  bool ResizeFits(std::int64_t newCells) const;
   // The cell of 0-based indexes that lie inside the table (checked by the caller).
   Variant& Cell(std::int32_t x, std::int32_t y, std::int32_t z);
 };
+
+// The most cells that tables being resized may hold at once: as many as fill
+// half the machine's memory. A runaway size then fails as a script error
+// instead of the system ending the player when the cells are filled.
+std::int64_t TableCellLimit();
 
 struct ScriptGlobals {
   std::vector<ScriptVariable> variables;

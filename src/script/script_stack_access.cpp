@@ -160,10 +160,10 @@ std::int32_t ScriptGetTableArgument(std::int32_t offset) {
   return entry.value.AsLong();
 }
 
-void ScriptCheckTableElement(std::int32_t table, std::int32_t x, std::int32_t y, std::int32_t z) {
+void ScriptCheckTableElement(std::int32_t table, std::int64_t x, std::int64_t y, std::int64_t z) {
   const ScriptTable3& t = TableAt(table);
   if (x < 0 || y < 0 || z < 0 || x > t.lastX || y > t.lastY || z > t.lastZ) {
-    RaiseScript("Element (" + Decimal(x + 1LL) + ", " + Decimal(y + 1LL) + ", " + Decimal(z + 1LL) +
+    RaiseScript("Element (" + Decimal(x + 1) + ", " + Decimal(y + 1) + ", " + Decimal(z + 1) +
                 ") does not exist in table that is of size (" + Decimal(t.lastX + 1LL) + ", " +
                 Decimal(t.lastY + 1LL) + ", " + Decimal(t.lastZ + 1LL) + ").");
   }

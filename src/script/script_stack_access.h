@@ -40,7 +40,7 @@ void ScriptCollectionSlice(ScriptValue& result, std::int32_t offset, std::int32_
 
 std::int32_t ScriptGetTableArgument(std::int32_t offset);
 // Raises the element message unless 0 <= x, y, z <= the table's upper indexes.
-void ScriptCheckTableElement(std::int32_t table, std::int32_t x, std::int32_t y, std::int32_t z);
+void ScriptCheckTableElement(std::int32_t table, std::int64_t x, std::int64_t y, std::int64_t z);
 // Makes the table one cell (upper indexes 0) holding Empty.
 void ScriptClearTable(std::int32_t table);
 // Raises unless 0 <= x <= width, 0 <= y <= height and 0 <= z <= layers of the map.

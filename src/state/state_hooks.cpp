@@ -44,7 +44,7 @@ void StateHooks::Reset() {
     LoadProjectState();
   };
   InitResources = [](std::uint32_t) {};
-  ShowLoadingProgress = [](const std::string&, float) {};
+  ShowLoadingProgress = [](const std::string&, double) {};
   GenerateMapData = [](std::int32_t, std::int32_t) {};
   RefreshViewedMaps = [](std::int32_t) {};
   RunLoadEvent = [] {};

@@ -28,7 +28,7 @@ struct StateHooks {
   std::function<void(std::uint32_t mask)> InitResources;
   // Draws the loading screen with text, the progress advanced by step (0 with
   // a text starts it again).
-  std::function<void(const std::string& text, float step)> ShowLoadingProgress;
+  std::function<void(const std::string& text, double step)> ShowLoadingProgress;
   std::function<void(std::int32_t map, std::int32_t mode)> GenerateMapData;
   std::function<void(std::int32_t mode)> RefreshViewedMaps;
   // Runs the load event (system owner, event 9).

@@ -75,6 +75,14 @@ TEST_F(Collections, EveryCommandWithItsMessagesInCheckOrder) {
       // Make, Merge
       {u"Return(Collection.Make(1, \"b\"))", List({Variant::Long(1), Text(u"b")}), nullptr, {}},
       {u"Return(Collection.Make())", List({}), nullptr, {}},
+      // A list argument is one element: a user collection as its values.
+      {u"Return(Collection.Count(Collection.Make(bag, 5, 6)))", Variant::Long(3), nullptr, {}},
+      {u"Return(Collection.Make(bag, 5))", List({List(Longs({1, 2, 3})), Variant::Long(5)}), nullptr, {}},
+      {u"Return(Collection.Make(none))", List({List({})}), nullptr, {}},
+      {u"Return(Collection.Make(Collection.Make(1, 2), \"c\"))", List({List(Longs({1, 2})), Text(u"c")}), nullptr,
+       {}},
+      {u"LOCAL s\r\nSET s = Collection.Make(7)\r\nReturn(Collection.Make(s, s))", List({List(Longs({7})), List(Longs({7}))}),
+       nullptr, {}},
       {u"Return(Collection.Merge(bag, Collection.Make(4)))", List(Longs({1, 2, 3, 4})), nullptr, {}},
       {u"Return(Collection.Merge(none, Collection.Make()))", List({}), nullptr, {}},
       {u"Return(Collection.Merge(bag, 4))", {}, kNotCollection, {}},

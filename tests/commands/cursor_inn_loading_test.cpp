@@ -5,9 +5,11 @@
 #include <string>
 
 #include "commands/internal_executor.h"
+#include "data/project_state.h"
 #include "media/graphics.h"
 #include "media/player_input_state.h"
 #include "platform/gfx/d3dx.h"
+#include "player/loading_progress.h"
 #include "player/script_message_state.h"
 #include "render/draw_helpers.h"
 #include "render/field_camera.h"
@@ -55,6 +57,7 @@ class CursorInnLoadingTest : public InterfaceTest {
     playerInputStates[0] = PlayerInputState();
     innRequest = InnRequest();
     storedProjectSettings.Reset();
+    projectState.settings.furtherInterfaces[kInnInterfacePlace] = InterfaceReference();
     shell.Reset();
     InterfaceTest::TearDown();
   }
@@ -259,7 +262,7 @@ TEST_F(CursorInnLoadingTest, InnShowFillsTheRequestFirst) {
   innRequest.transaction = 1;
   innRequest.done = 1;
   innRequest.music = u"Old";
-  storedProjectSettings.interfaces[kInnInterface].index = -1;
+  projectState.settings.furtherInterfaces[kInnInterfacePlace].index = -1;
   const std::vector<Variant> six{Variant::Text(u"Welcome"), Variant::Double(12.5),
                                  Variant::Text(u"Stay"),    Variant::Text(u"Leave"),
                                  Variant::Text(u"Night"),   Variant::Text(u"Too poor")};
@@ -276,7 +279,7 @@ TEST_F(CursorInnLoadingTest, InnShowFillsTheRequestFirst) {
   EXPECT_EQ(innRequest.music, u"");
 
   const std::int32_t inn = AddInterface();
-  storedProjectSettings.interfaces[kInnInterface].index = inn;
+  projectState.settings.furtherInterfaces[kInnInterfacePlace].index = inn;
   std::vector<Variant> seven = six;
   seven.push_back(Variant::Text(u"Lullaby"));
   const ScriptValue result = Call(u"Inn.Show", seven);
@@ -329,6 +332,12 @@ TEST_F(CursorInnLoadingTest, LoadingValues) {
     EXPECT_EQ(Read(u"Loading.Progress100"), Variant::Long(c.percent)) << c.progress;
     EXPECT_EQ(Read(u"Loading.Progress"), Variant::Double(c.progress)) << c.progress;
   }
+  // The fraction is a Double as the steps add it up, not a Single.
+  shell.loadingProgress = 0;
+  ShowLoadingProgress("", 0.1);
+  ShowLoadingProgress("", 0.2);
+  EXPECT_EQ(Read(u"Loading.Progress"), Variant::Double(0.1 + 0.2));
+  shell.loadingProgress = 1;
   shell.loadingText = "Loading map...";
   gameData.loadingMapName = u"Town";
   EXPECT_EQ(Read(u"Loading.Task"), Variant::Text(u"Loading map..."));

@@ -275,6 +275,10 @@ TEST_F(MainCommandsTest, SettingsGoThroughTheSettingsFile) {
             Variant::Text(u"7"));
   EXPECT_EQ(Read(u"Main.LoadSetting", {Variant::Text(u"Game"), Variant::Text(u"None"), Variant::Long(1)}),
             Variant::Text(u"1"));
+  // A key the settings file would hold as a comment is refused, not lost.
+  EXPECT_NE(ErrorOfScript(u"Main.SaveSetting(\"Game\", \";Level\", 8)"), "");
+  EXPECT_EQ(Read(u"Main.LoadSetting", {Variant::Text(u"Game"), Variant::Text(u"Level"), Variant::Text(u"1")}),
+            Variant::Text(u"7"));
 }
 
 TEST_F(MainCommandsTest, InterfacesChangeAndKeepTheirOrder) {

@@ -205,10 +205,10 @@ TEST_F(MusicCommandsTest, PlayingNamesTheSongsInStartOrder) {
   RunScript(u"Music.Play(\"Rain\")\r\nMusic.Play(\"Theme\", \"Battle\", 0, 1, 1, \"yes\", \"no\", \"no\")");
   EXPECT_EQ(Texts(RunScript(u"Return(Music.Playing)")),
             (std::vector<std::u16string>{u"Rain", u"Theme", u"Battle"}));
-  // A sound refused as music leaves an empty place, read as "".
+  // A sound refused as music leaves no place behind.
   EXPECT_NE(ErrorOfScript(u"Music.Play(\"Beep\", 0, 1, 1, \"yes\", \"no\", \"no\")"), "");
   EXPECT_EQ(Texts(RunScript(u"Return(Music.Playing)")),
-            (std::vector<std::u16string>{u"Rain", u"Theme", u"Battle", u""}));
+            (std::vector<std::u16string>{u"Rain", u"Theme", u"Battle"}));
 }
 
 TEST_F(MusicCommandsTest, StopTakesAllOrTheNamedSongs) {
@@ -267,8 +267,8 @@ TEST_F(MusicCommandsTest, WithoutAPrimarySongTimeAndWaitRaise) {
   const Case cases[] = {
       {u"Music.Stop", u"Return(Music.TimePrimary)", kNoPrimary, {}},
       {u"Music.Stop", u"Music.WaitPlay", kNoPrimary, {}},
-      // A first place left empty by a refused sound.
-      {u"Music.Stop\r\nMusic.Play(\"Beep\")", u"Return(Music.TimePrimary)", nullptr, Variant::Long(0)},
+      // A refused sound leaves no place of its own behind.
+      {u"Music.Stop\r\nMusic.Play(\"Beep\")", u"Return(Music.TimePrimary)", kNoPrimary, {}},
       {u"Music.Stop\r\nMusic.Play(\"Beep\")", u"Music.WaitPlay", kNoPrimary, {}},
       {u"Music.Stop\r\nMusic.Play(\"Beep\")", u"Return(Music.PlayingPrimary)", nullptr, Variant::Text(u"")},
   };
@@ -281,6 +281,22 @@ TEST_F(MusicCommandsTest, WithoutAPrimarySongTimeAndWaitRaise) {
     }
   }
   EXPECT_TRUE(waitingScripts.empty());
+}
+
+// A refused sound among the names: the songs before it play on, its place and
+// the later ones go, and a song started after it is the primary one.
+TEST_F(MusicCommandsTest, ARefusedSoundLeavesNoEmptyPlaceInTheMusicList) {
+  RunScript(u"Music.Stop");
+  EXPECT_NE(ErrorOfScript(u"Music.Play(\"Beep\")"), "");
+  EXPECT_TRUE(MusicList().empty());
+  EXPECT_NE(ErrorOfScript(u"Music.Play(\"Theme\", \"Beep\", \"Rain\", 0, 1, 1, 0, 0, 0)"), "");
+  EXPECT_EQ(MusicList(), (std::vector<std::int32_t>{theme_}));
+  RunScript(u"Music.Stop");
+  ErrorOfScript(u"Music.Play(\"Beep\")");
+  RunScript(u"Music.Play(\"Battle\", 0, 1, 1, \"yes\", 0, 0)");
+  EXPECT_EQ(RunScript(u"Return(Music.PlayingPrimary)"), Variant::Text(u"Battle"));
+  EXPECT_EQ(ErrorOfScript(u"Music.WaitPlay"), "");
+  waitingScripts.clear();
 }
 
 TEST_F(MusicCommandsTest, TimesAreWholeMillisecondsRoundedHalfToEven) {

@@ -45,6 +45,10 @@ TEST_F(Tables, EdgeCasesAndMessages) {
       {"item", {2, 2, 1}, u"Return(Table.Item(grid, 1, 2, 1))", Variant::Long(121), nullptr, {}, {}},
       {"item at 0", {2, 2, 1}, u"Return(Table.Item(grid, 0, 1, 1))", none,
        "Element (0, 1, 1) does not exist in table that is of size (2, 2, 1).", {}, {}},
+      {"item at the lowest Long", {2, 2, 1}, u"Return(Table.Item(grid, 1, -2147483648, 1))", none,
+       "Element (1, -2147483648, 1) does not exist in table that is of size (2, 2, 1).", {}, {}},
+      {"fill from the lowest Long", {2, 2, 1}, u"Table.Fill(grid, 0, 1, 1, -2147483648, 2, 2, 1)", none,
+       "Element (1, 1, -2147483648) does not exist in table that is of size (2, 2, 1).", {}, {}},
       {"resize keeping", {2, 2, 1}, u"Table.Resize(grid, 0, 3, 3, 1)", none, nullptr, {3, 3, 1},
        Values({111, 112, 0, 121, 122, 0, 0, 0, 0})},
       {"resize resetting", {2, 2, 1}, u"Table.Resize(grid, 1, 2, 2, 2)", none, nullptr, {2, 2, 2},
@@ -53,10 +57,13 @@ TEST_F(Tables, EdgeCasesAndMessages) {
        Values({111, 112})},
       {"resize to nothing", {2, 2, 1}, u"Table.Resize(grid, 0, 2, 0, \"1\")", none,
        "Resizing to size (2, 0, 1) is invalid.", {}, {}},
-      {"resize beyond the byte cap", {2, 2, 1}, u"Table.Resize(grid, 1, 1000, 1000, 1000)", none,
-       "Resizing to size (1000, 1000, 1000) is invalid.", {}, {}},
+      {"resize beyond what memory holds", {2, 2, 1}, u"Table.Resize(grid, 1, 2000, 2000, 1000)", none,
+       "Resizing to size (2000, 2000, 1000) is too large.", {}, {}},
       {"resize of three large sizes", {2, 2, 1}, u"Table.Resize(grid, 1, 2000000000, 2000000000, 2000000000)", none,
-       "Resizing to size (2000000000, 2000000000, 2000000000) is invalid.", {}, {}},
+       "Resizing to size (2000000000, 2000000000, 2000000000) is too large.", {}, {}},
+      {"a size of 0 is invalid before any is too large", {2, 2, 1},
+       u"Table.Resize(grid, 1, 2000000000, 2000000000, 0)", none,
+       "Resizing to size (2000000000, 2000000000, 0) is invalid.", {}, {}},
       {"size", {4, 5, 6}, u"Return(Table.Size(grid, 3))", Variant::Long(6), nullptr, {}, {}},
       {"size of dimension 4", {4, 5, 6}, u"Return(Table.Size(grid, 4))", none, "Subscript out of range", {}, {}},
       {"fill", {3, 2, 1}, u"Table.Fill(grid, 0, 2, 1, 1, 3, 2, 1)", none, nullptr, {},
@@ -103,6 +110,15 @@ TEST_F(Tables, EdgeCasesAndMessages) {
     EXPECT_EQ(Sizes(), c.sizes.empty() ? sizesBefore : c.sizes) << c.what;
     EXPECT_EQ(Cells(), c.cells.empty() ? before : c.cells) << c.what;
   }
+}
+
+// A large table that memory holds resizes, its old cells kept beside the new.
+TEST_F(Tables, ALargeTableThatMemoryHoldsResizesKeepingItsCells) {
+  Grid(2, 2, 1);
+  EXPECT_EQ(ErrorOfScript(u"Table.Resize(grid, 0, 1500, 1500, 1)"), "");
+  EXPECT_EQ(Sizes(), (std::vector<std::int32_t>{1500, 1500, 1}));
+  EXPECT_EQ(RunScript(u"Return(Table.Item(grid, 2, 2, 1))"), Variant::Long(22 + 100));
+  EXPECT_EQ(RunScript(u"Return(Table.Item(grid, 1500, 1500, 1))"), Variant::Long(0));
 }
 
 TEST_F(Tables, AfterResetTheTableIsOneEmptyCell) {

@@ -53,6 +53,14 @@ TEST_F(AxisValues, WholeValuesOrSinglesBetweenMinusOneAndOne) {
     EXPECT_EQ(result.value, c.reads);
     EXPECT_EQ(result.mapIndex, -1);
   }
+  // Beyond the Single range the assignment overflows and the axis stays.
+  SetFlag(28, false);
+  for (const double beyond : {1e300, -1e300}) {
+    float kept = 0.5f;
+    ScriptValue ignored;
+    EXPECT_THROW(AxisValueProperty(kept, ignored, true, Variant::Double(beyond)), KivError);
+    EXPECT_EQ(kept, 0.5f);
+  }
   // A stored fraction reads whole with the setting on.
   SetFlag(28, true);
   float axis = -0.7f;
@@ -137,6 +145,11 @@ TEST_F(Settings, TextsThatWouldWriteOtherKeysAreRefusedAndTheFileStays) {
       {u"Game", u"Le\nvel", u"3"},
       {u"Game", u"Width=1", u"3"},
       {u"Render]", u"Width", u"3"},
+      // names the reader would not find again
+      {u"Game", u";Level", u"3"},
+      {u"Game", u"[Level", u"3]"},
+      {u" Game", u"Level", u"3"},
+      {u"Game", u"Level\t", u"3"},
   };
   for (const Case& c : refused) {
     try {

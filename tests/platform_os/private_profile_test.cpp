@@ -120,6 +120,40 @@ TEST(PrivateProfile, WriteChangesOnlyTheKeysLine) {
   }
 }
 
+// The check agrees with the reader: exactly the names it accepts are found
+// again after a write, into an empty file and beside other sections.
+TEST(PrivateProfile, NamesThatReadBackAreExactlyThoseTheCheckAccepts) {
+  struct Case {
+    std::string section, key;
+    bool readsBack;
+  };
+  const Case cases[] = {
+      {"Game", "Level", true},       {"Game", "Le;vel", true},     {"Game", "Le[vel]", true},
+      {"[Game", "Level", true},      {"Ga=me", "Level", true},     {"Game", "", true},
+      {"", "Level", true},           {"Game", "In side", true},    {"Game", ";Level", false},
+      {"Game", "[Level", false},     {"Game", "Le=vel", false},    {"Ga]me", "Level", false},
+      {" Game", "Level", false},     {"Game\t", "Level", false},   {"Game", " Level", false},
+      {"Game", "Level\v", false},    {"Game", "Le\nvel", false},   {"Ga\rme", "Level", false},
+  };
+  for (const Case& c : cases) {
+    const std::string trace = "[" + c.section + "] " + c.key;
+    EXPECT_EQ(ProfileNamesReadBack(c.section, c.key), c.readsBack) << trace;
+    // A value with a ']' turns a key line that starts with '[' into a header.
+    for (const std::string& before : {std::string(), std::string("[Other]\r\nk=1\r\n[Game]\r\nx=2\r\n")}) {
+      const std::string after = SetProfileValue(before, c.section, c.key, "v]");
+      if (c.readsBack) {
+        EXPECT_EQ(FindProfileValue(after, c.section, c.key), "v]") << trace;
+        EXPECT_EQ(FindProfileValue(after, "Other", "k"), before.empty() ? std::nullopt : std::optional<std::string>("1"))
+            << trace;
+      } else if ((c.section + c.key).find_first_of("\r\n]") == std::string::npos) {
+        // Line breaks would write lines of their own, and a ']' in a section
+        // ends it for readers that stop at the first: both are refused anyway.
+        EXPECT_NE(FindProfileValue(after, c.section, c.key), "v]") << trace;
+      }
+    }
+  }
+}
+
 TEST(PrivateProfileFile, MissingFileReadsDefaults) {
   test::TempDir dir;
   const std::string path = dir.File("none.ini");

@@ -62,6 +62,36 @@ TEST_F(MapCommandsInGameTest, SelectingAFieldByNameAndChangingItsValue) {
   EXPECT_EQ(Read(u"Interface(\"Hud\").SelectedField"), T(u""));
 }
 
+// Tiles are Bytes: a tile outside 0..255 overflows before anything changes
+// (wrapped, -1 would be tile 63 with both flag bits set).
+TEST_F(MapCommandsInGameTest, TilesOutsideAByteOverflowAndChangeNothing) {
+  const std::vector<std::uint8_t> floor = gameData.maps[town_].tileLayerGroups[0].tileGrid.cells;
+  const std::uint8_t first = gameData.maps[town_].tileLayerGroups[0].tileGrid.At(0, 0, 0);
+  const std::u16string tile = Utf8ToUtf16(std::to_string(first & 63));
+  const std::u16string cases[] = {
+      u"Map(\"Town\").ChangeTile(\"floor\", \"Meadow\", -1, 0, 0, 0)",
+      u"Map(\"Town\").ChangeTile(\"floor\", \"Meadow\", 256, 0, 0, 0)",
+      u"Map(\"Town\").SwitchTile(\"floor\", \"Meadow\", " + tile + u", \"Meadow\", -1)",
+      u"Map(\"Town\").SwitchTile(\"floor\", \"Meadow\", " + tile + u", \"Meadow\", 255.5)",
+      u"Map(\"Town\").SwitchTile(\"floor\", \"Meadow\", " + tile + u" - 256, \"Meadow\", 1)",
+  };
+  for (const std::u16string& script : cases) {
+    RunOnTown(script);
+    EXPECT_NE(LastRunError().find("Overflow"), std::string::npos) << Utf16ToUtf8(script) << ": " << LastRunError();
+    EXPECT_EQ(gameData.maps[town_].tileLayerGroups[0].tileGrid.cells, floor) << Utf16ToUtf8(script);
+  }
+  Run(u"Map(\"Town\").ChangeTile(\"floor\", \"Meadow\", 2.5, 0, 0, 0)");
+  EXPECT_EQ(Read(u"Map(\"Town\").GetTile(\"floor\", 0, 0, 0)"), Variant::Long(2));
+}
+
+TEST_F(MapCommandsInGameTest, AnUnknownDrivingWordNamesTheDrivingSpecification) {
+  for (const char16_t* script : {u"Actor(\"Guard\").SetVehicleType(\"land\", \"swim\")",
+                                 u"SET Gold = Actor(\"Guard\").Physics(\"swim\")"}) {
+    RunOnTown(script);
+    EXPECT_EQ(LastRunError(), "Error: Driving specification \"swim\" is invalid.") << Utf16ToUtf8(script);
+  }
+}
+
 TEST_F(MapCommandsInGameTest, ActivatingTheSelectedFieldMarksThePlayersActionUsed) {
   ASSERT_FALSE(projectState.players.empty());
   projectState.players[0].actionUsed = 0;

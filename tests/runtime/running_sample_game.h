@@ -136,9 +136,9 @@ class RunningSampleGameTest : public SaveGameTest {
   // the package ("Hud"). "Vault" stays in the package until a script names
   // it; "Panel" joins the package only after the start, so that the start
   // does not load it with the other interfaces.
-  void StartWithVaultUnloaded() {
+  void StartWithVaultUnloaded(const SampleStateChange& changeState = SampleStateChange()) {
     const SampleGameIds ids;
-    PackageWriter writer = SampleGamePackage();
+    PackageWriter writer = SampleGamePackage(changeState);
     writer.AddCompressed("Vault.kmp", VaultBytes(ids));
     const ByteList atStart = writer.Build();
     writer.AddCompressed("Panel.kui", PanelBytes());

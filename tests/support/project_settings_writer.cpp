@@ -54,7 +54,9 @@ std::int32_t WriteProjectSettingsSection(ByteList& buffer, std::int32_t version,
   };
   reference(f.startMap);
   for (std::int32_t v : f.start) BufferWriteLong(buffer, v, o);
-  for (int i = 0; i < 7; ++i) reference(i == 0 ? f.hudInterface : i == 2 ? f.firstAnchor : u"Screen");
+  const std::u16string interfaces[7] = {f.hudInterface, u"Screen",        f.firstAnchor, u"Screen",
+                                        u"Screen",       f.shopInterface, f.innInterface};
+  for (const std::u16string& name : interfaces) reference(name);
   if (version >= 100675) BufferWriteString(buffer, u"Main view", o);
   for (const Identifier& set : f.setIds) BufferWriteIdentifier(buffer, set, o);
   BufferWriteLong(buffer, f.storedGrid, o);

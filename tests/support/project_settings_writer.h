@@ -18,6 +18,8 @@ struct ProjectSettingsFixture {
   std::u16string startMap = u"Town";
   std::u16string hudInterface = u"Screen";  // the first interface reference
   std::u16string firstAnchor = u"Menu";     // the third interface reference
+  std::u16string shopInterface = u"Screen";  // the sixth
+  std::u16string innInterface = u"Screen";   // the seventh
   std::array<std::int32_t, 3> start = {1, 2, 3};  // where the party starts on the start map
   // The message-box defaults: back and frame colour, the text, item,
   // selected-item and input colours, and two further values.

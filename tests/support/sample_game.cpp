@@ -463,7 +463,7 @@ ByteList HudBytes(const SampleGameIds& ids) {
 // The project state: a statistic, an equipment area, one player whose party
 // is one hero carrying the sample's item, a team, a global of each kind and a
 // load script.
-ByteList ProjectStateBytesOf(const SampleGameIds& ids) {
+ByteList ProjectStateBytesOf(const SampleGameIds& ids, const SampleStateChange& changeState) {
   StateBlockFixture state;
   state.settings.templateName = u"Blank";
   state.settings.startMap = u"Town";
@@ -507,6 +507,7 @@ ByteList ProjectStateBytesOf(const SampleGameIds& ids) {
   globals.collections = {{u"Visited", {Variant::Text(u"Town")}}};
   globals.tables = {{u"Board", 1, 0, 0, {Variant::Long(1), Variant::Long(2)}}};
   state.globalLists = GlobalListsBytes(kVersion, globals);
+  if (changeState) changeState(state);
   return ProjectStateBytes(kVersion, state);
 }
 
@@ -531,7 +532,9 @@ SampleGameIds::SampleGameIds()
 
 void SetSampleScriptCompiler(SampleScriptCompiler compiler) { sampleScriptCompiler = compiler; }
 
-PackageWriter SampleGamePackage() {
+PackageWriter SampleGamePackage() { return SampleGamePackage(SampleStateChange()); }
+
+PackageWriter SampleGamePackage(const SampleStateChange& changeState) {
   const SampleGameIds ids;
   PackageWriter writer;
   // Entries in case-insensitive name order, as the editor writes them.
@@ -560,7 +563,7 @@ PackageWriter SampleGamePackage() {
                                            "Video Width=800\r\n"
                                            "Video Height=600\r\n"));
   writer.AddCompressed("Hud.kui", HudBytes(ids));
-  writer.AddCompressed("INTRO.kst", ProjectStateBytesOf(ids));
+  writer.AddCompressed("INTRO.kst", ProjectStateBytesOf(ids, changeState));
   writer.AddCompressed("S0.bmp", SampleWindowSkin());  // the message boxes' window skin
   writer.AddCompressed("Town.kmp", TownBytes(ids));
   return writer;

@@ -3,11 +3,13 @@
 // the README and generated games of any size. Both hold current-format files of
 // every set kind, maps and interfaces, written by the fixture writers.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/identifier.h"
 #include "data/script_record.h"
 #include "support/package_writer.h"
+#include "support/state_block_writer.h"
 
 namespace kiv::test {
 
@@ -27,6 +29,9 @@ struct SampleGameIds {
 // small pictures (support/sample_images.h). Maps need a collision-grid cell
 // size of kSampleGridCellSize.
 PackageWriter SampleGamePackage();
+// The same game with its project state changed before it is written.
+using SampleStateChange = std::function<void(StateBlockFixture&)>;
+PackageWriter SampleGamePackage(const SampleStateChange& changeState);
 
 // Compiles a script text into the statements the editor stores. Programs that
 // have the script compiler set it (make_sample_package); without it the

@@ -151,6 +151,15 @@ std::string SetProfileValue(std::string_view text, std::string_view section, std
   return result;
 }
 
+bool ProfileNamesReadBack(std::string_view section, std::string_view key) {
+  for (const std::string_view name : {section, key}) {
+    if (name.find_first_of("\r\n") != std::string_view::npos) return false;
+    if (Trim(name).size() != name.size()) return false;
+  }
+  if (section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos) return false;
+  return key.empty() || (key.front() != ';' && key.front() != '[');
+}
+
 std::int32_t ParseProfileInt(std::string_view value) {
   std::size_t i = 0;
   const bool negative = !value.empty() && value.front() == '-';

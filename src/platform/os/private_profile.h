@@ -27,6 +27,13 @@ std::optional<std::string> FindProfileValue(std::string_view text, std::string_v
 std::string SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
                             std::string_view value);
 
+// Whether a key written under the section is found again by the reader: no
+// line break in either, no blank at either end of either (the reader trims
+// them), no ']' in the section (it ends the header), no '=' in the key (it
+// ends the key), no ';' (a comment) or '[' (a section header, should the
+// value hold a ']') at the start of the key.
+bool ProfileNamesReadBack(std::string_view section, std::string_view key);
+
 // The integer at the start of a value: an optional '-' and decimal digits, up to
 // the first other character; 0 when there is no digit. Wraps at 32 bits.
 std::int32_t ParseProfileInt(std::string_view value);
