@@ -1,11 +1,16 @@
 // A script reads and assigns Char("Guard 250").X 100,000 times on a map of
 // 500 characters ("SET Char(...).X = Char(...).X + 1", so the name is resolved
-// twice per pass). Baselines, in the same run:
-// - a C++ loop that resolves the name twice per pass with
-//   ScriptResolveCharacter and reads and writes the actor's x: the resolution
-//   without the interpreter, the dispatch and the executor's tail;
-// - the same script loop assigning a global variable instead: the
-//   interpreter's share without any actor property.
+// twice per pass). The figure includes the interpreter's loop (a counter, a
+// comparison, a jump), the two constructor calls with their name resolutions,
+// the property dispatch and the executor. Baselines, in the same run:
+// - BM_CppResolvesTwiceAndReadsAndWritesX: a C++ loop that makes the same two
+//   resolutions with ScriptResolveCharacter (keyword tests, name preparation,
+//   the search of the map's characters) and reads and writes the actor's x:
+//   the resolutions alone, without the interpreter, the dispatch and the
+//   executor;
+// - BM_ScriptAssignsAGlobalVariable: the same script loop assigning a global
+//   variable instead: the interpreter's share alone, without any name
+//   resolution or actor property.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -4,6 +4,13 @@
 // loop over the same stored names that compares each with the prefixed name
 // built once per resolution, lengths first; it includes no keyword tests, no
 // frame read and no map preparation.
+//
+// BM_CharAmongCharacters/<n>: the same resolution (loose name matching off)
+// in one map of n characters, "Guard <n/2>" in the middle of the list, for n
+// from 1,000 to 100,000: the whole resolution, keyword tests and frame read
+// included, and with the first resolution after the world was built (which
+// indexes the names) outside the timing. Its figures are compared with each
+// other: a resolution that does not grow with the number of characters.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -54,10 +61,40 @@ void BuildWorld() {
   PushCallFrame(CallFrame(), Script());
 }
 
+// The world the last set-up built: the 20 maps, or one map of n characters.
+int worldBuilt = -1;
+
 void SetUpWorld(bool loose) {
-  static const bool built = (BuildWorld(), true);
-  (void)built;
+  if (worldBuilt != 0) BuildWorld();
+  worldBuilt = 0;
   storedProjectSettings.flags[22] = loose ? -1 : 0;  // option flag 23
+}
+
+void SetUpOneMap(int characters) {
+  if (worldBuilt == characters) return;
+  BuildWorld();
+  gameData.maps.Reset();
+  const std::int32_t map = gameData.maps.Append();
+  gameData.maps[map].fileName = u"Map0";
+  for (int i = 0; i < characters; ++i) {
+    Actor actor;
+    actor.name = u"Character Guard " + Utf8ToUtf16(std::to_string(i));
+    gameData.maps[map].actors.push_back(std::move(actor));
+  }
+  storedProjectSettings.flags[22] = 0;
+  worldBuilt = characters;
+}
+
+void BM_CharAmongCharacters(benchmark::State& state) {
+  const auto characters = static_cast<int>(state.range(0));
+  SetUpOneMap(characters);
+  const std::u16string name = u"Guard " + Utf8ToUtf16(std::to_string(characters / 2));
+  (void)ScriptResolveCharacter(name, -1, true, false);
+  for (auto _ : state) {
+    const ScriptValue found = ScriptResolveCharacter(name, -1, true, false);
+    if (found.value.AsLong() != characters / 2 || found.mapIndex != 0) state.SkipWithError("wrong character");
+    benchmark::DoNotOptimize(found);
+  }
 }
 
 void ResolveChar(benchmark::State& state, bool loose) {
@@ -98,5 +135,6 @@ void BM_HandLoopExact(benchmark::State& state) {
 BENCHMARK(BM_HandLoopExact)->Iterations(kResolutions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CharExact)->Iterations(kResolutions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CharLoose)->Iterations(kResolutions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CharAmongCharacters)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kNanosecond);
 
 }  // namespace

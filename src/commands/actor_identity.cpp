@@ -100,8 +100,9 @@ void Name(ActorCall& call) {
     case kObjectVehicle: actor.name = u"Vehicle " + text; break;
     case kObjectTurret: actor.name = u"Turret " + text; break;
     case kObjectActor: actor.name = text; break;
-    default: break;  // a map object keeps its name
+    default: return;  // a map object keeps its name
   }
+  call.MapRecord().names.actors.Invalidate();
 }
 
 void FullName(ActorCall& call) {

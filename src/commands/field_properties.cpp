@@ -43,6 +43,7 @@ std::int32_t& AsLong(std::uint32_t& colour) { return reinterpret_cast<std::int32
 void Name(FieldViewCall& c) {
   if (c.call.Assigning()) {
     F(c).name = VarToText(c.call.value);
+    c.TargetMap().names.fields.Invalidate();
   } else {
     c.call.Answer(Variant::Text(F(c).name));
   }

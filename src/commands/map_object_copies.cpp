@@ -77,6 +77,7 @@ void RemoveLight(std::int32_t map, std::int32_t light) {
     GenerateLighting(map, light, true);
   }
   gameData.maps[map].lights[static_cast<std::size_t>(light)].name.clear();
+  gameData.maps[map].names.lights.Invalidate();
 }
 
 std::int32_t MoveLight(std::int32_t light, std::int32_t map, std::int32_t targetMap, float x, float y, float z) {
@@ -118,6 +119,7 @@ std::int32_t MoveLight(std::int32_t light, std::int32_t map, std::int32_t target
   SectorGridAddLight(target, copy, added.x, added.y, added.z, added.radius, false);
   if (wasLit) Relight(targetMap, copy);
   gameData.maps[map].lights[static_cast<std::size_t>(light)].name.clear();
+  gameData.maps[map].names.lights.Invalidate();
   return copy;
 }
 
@@ -144,6 +146,7 @@ std::int32_t MoveSpeaker(std::int32_t speaker, std::int32_t map, std::int32_t ta
     UpdateMapSpeaker(added, false);
   }
   gameData.maps[map].speakers[static_cast<std::size_t>(speaker)].name.clear();
+  gameData.maps[map].names.speakers.Invalidate();
   return copy;
 }
 

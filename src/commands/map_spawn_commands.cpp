@@ -72,6 +72,7 @@ void PlaceNewActor(InternalCall& call, std::int32_t map, bool spawned) {
   const auto index = static_cast<std::int32_t>(gameData.maps[map].actors.size()) - 1;
   Actor& actor = gameData.maps[map].actors.back();
   actor.name = name;
+  gameData.maps[map].names.actors.Invalidate();
   if (spawned) actor.removed = 0;
   actor.x = x;
   actor.y = y;

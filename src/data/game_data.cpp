@@ -1,6 +1,8 @@
 #include "data/game_data.h"
 
 #include "core/error.h"
+#include "data/project_state.h"
+#include "media/controls_table.h"
 
 namespace kiv {
 
@@ -34,6 +36,15 @@ void MapTable::RemoveLast() {
 void MapTable::Reset() {
   entries_.clear();
   entries_.emplace_back();
+}
+
+void InvalidateNameIndexes() {
+  gameData.names = GameData::TableNames();
+  for (std::int32_t map = -1; map <= gameData.maps.LastIndex(); ++map) gameData.maps[map].names.Invalidate();
+  projectState.teamNames.Invalidate();
+  projectState.equipmentAreaNames.Invalidate();
+  soundSetNames.Invalidate();
+  controlNames.Invalidate();
 }
 
 }  // namespace kiv

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/name_index.h"
 #include "data/actor_template.h"
 #include "data/map_record.h"
 #include "data/set_records.h"
@@ -41,6 +42,11 @@ struct GameData {
   std::vector<ActorTemplate> actorTemplates;
   // Filled from the project state; items keep one value per statistic.
   std::vector<Statistic> statistics;
+  // The named tables by name, for scripts' look-ups; code that renames or
+  // reorders records in place invalidates its table's index.
+  struct TableNames {
+    NameIndex tileSets, spriteSets, items, fontSets, inputSets, actorTemplates, statistics;
+  } names;
   // The name of the map or interface being loaded, empty otherwise.
   std::u16string loadingMapName;
   // What loading does now (the entry being read, or "Linking"), for error reports.
@@ -51,6 +57,11 @@ struct GameData {
   void Reset() { *this = GameData(); }
 };
 extern GameData gameData;
+
+// Marks every name index of the game data, the maps, the project state and the
+// sound and control tables stale. Loaders that fill or relink records in place
+// call it when they are done.
+void InvalidateNameIndexes();
 
 // Settings that other subsystems fill and the data readers use.
 struct DataSettings {

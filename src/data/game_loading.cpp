@@ -67,6 +67,7 @@ bool LoadSetKind(const std::string& extension, Table& table, bool keepContents, 
       throw KivError(e.Number(), "\"" + name + "\": " + e.what());
     }
   }
+  InvalidateNameIndexes();
   return true;
 }
 
@@ -93,6 +94,7 @@ void LinkPartyActors(bool applyFlag) {
       if (mapIndex >= 0) dataHooks.UpdateCharacterFloorHeight(mapIndex, character);
     }
   }
+  InvalidateNameIndexes();
 }
 
 void ApplyToEveryActor(bool keep, bool merge) {
@@ -103,6 +105,7 @@ void ApplyToEveryActor(bool keep, bool merge) {
       gameData.maps[m].actors[a] = std::move(actor);
     }
   }
+  InvalidateNameIndexes();
 }
 
 // A loop of three or more templates never becomes ready: the template where

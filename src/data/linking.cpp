@@ -105,6 +105,7 @@ void LinkMapObjects(std::int32_t mapIndex, bool isSave) {
     ApplyActorTemplate(actor, isSave, false);
     gameData.maps[mapIndex].actors[a] = std::move(actor);
   }
+  gameData.maps[mapIndex].names.Invalidate();
   Map& map = gameData.maps[mapIndex];
   for (std::size_t f = 0; f < map.fields.size(); ++f) {
     Field& field = map.fields[f];

@@ -140,6 +140,7 @@ void LoadMap(const ByteList& bytes, const std::u16string& name, std::int32_t ind
   LinkSpawnsToActors(gameData.maps[index]);
   FillAmmunition(gameData.maps[index]);
   KeepClearDistances(gameData.maps[index]);
+  gameData.maps[index].names.Invalidate();
   RaiseLoadedEvents(index);
 
   gameData.loadingMapName.clear();

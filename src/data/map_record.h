@@ -9,6 +9,7 @@
 
 #include "core/geometry.h"
 #include "core/identifier.h"
+#include "core/name_index.h"
 #include "core/record_codecs.h"
 #include "data/actor_record.h"
 #include "data/broad_phase_grid.h"
@@ -320,6 +321,15 @@ struct Map {
   std::vector<Spawn> spawns;
   std::vector<Field> fields;
   std::vector<PositionedText> positionedTexts;
+  // The named object lists by name, for scripts' look-ups; code that renames,
+  // replaces or reorders objects in place calls names.Invalidate().
+  struct ObjectNames {
+    NameIndex doors, zones, actors, lights, speakers, spawns, fields;
+    void Invalidate() noexcept {
+      for (NameIndex* index : {&doors, &zones, &actors, &lights, &speakers, &spawns, &fields})
+        index->Invalidate();
+    }
+  } names;
   // Weather: placed anew by the weather placement, moved by the Cloud and Rain
   // systems, never stored. Last index = size - 1.
   std::vector<CloudParticle> clouds;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/identifier.h"
+#include "core/name_index.h"
 #include "data/actor_record.h"
 #include "data/set_records.h"
 
@@ -104,6 +105,8 @@ struct ProjectState {
   std::vector<Player> players;
   std::vector<Team> teams;
   std::vector<EquipmentArea> equipmentAreas;
+  // The two tables by name, for scripts' look-ups.
+  NameIndex teamNames, equipmentAreaNames;
   // One entry per statistic and per equipment area, carrying its identifier;
   // templates build a character's lists from them.
   std::vector<StatisticValue> defaultStatisticValues;

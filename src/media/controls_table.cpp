@@ -3,5 +3,6 @@
 namespace kiv {
 
 std::vector<Control> controls;
+NameIndex controlNames;
 
 }  // namespace kiv

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/identifier.h"
+#include "core/name_index.h"
 #include "core/record_codecs.h"
 
 namespace kiv {
@@ -39,5 +40,7 @@ struct Control {
 
 // Index = control number.
 extern std::vector<Control> controls;
+// The controls by name; invalidated wherever the table is replaced.
+extern NameIndex controlNames;
 
 }  // namespace kiv

@@ -5,6 +5,7 @@
 namespace kiv {
 
 std::vector<SoundSet> soundSets;
+NameIndex soundSetNames;
 
 SoundSet& SoundAt(std::int32_t sound) {
   if (sound < 0 || static_cast<std::size_t>(sound) >= soundSets.size()) {

@@ -9,6 +9,7 @@
 
 #include "core/byte_list.h"
 #include "core/identifier.h"
+#include "core/name_index.h"
 #include "core/record_codecs.h"
 
 namespace kiv {
@@ -58,6 +59,8 @@ struct SoundSet {
 };
 
 extern std::vector<SoundSet> soundSets;
+// The sound sets by name; invalidated wherever the table is emptied.
+extern NameIndex soundSetNames;
 
 // The sound at index; raises 9 "Subscript out of range" outside the table.
 SoundSet& SoundAt(std::int32_t sound);

@@ -58,9 +58,10 @@ ScriptValue SearchCharacters(const ScriptSearchName& name, const char16_t* prefi
     return ScriptResolveFailure(kind, raise, ScriptExpectingMessage(what, "map", requiredMap, scope.mapPart));
   }
   const std::u16string searched = ScriptPrefixedName(prefix, scope.object);
-  const bool loose = name.loose;
-  const ScriptFound found = ScriptSearchMaps(scope.scope, [&searched, loose](std::int32_t map) {
-    return ScriptFindNamed(gameData.maps[map].actors, searched, loose);
+  const ScriptIndexedName indexed(searched, name.loose);
+  const ScriptFound found = ScriptSearchMaps(scope.scope, [&indexed](std::int32_t map) {
+    const Map& record = gameData.maps[map];
+    return ScriptFindIndexed(record.actors, record.names.actors, indexed);
   });
   if (found.index < 0) return ScriptResolveFailure(kind, raise, word + ScriptQuoted(name.text) + suffix);
   return Found(kind, found.index, found.map);

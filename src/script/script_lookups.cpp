@@ -1,6 +1,7 @@
 #include "script/script_lookups.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "core/error.h"
 #include "core/symbol_table.h"
@@ -12,6 +13,7 @@
 #include "media/sound_sets.h"
 #include "script/call_frame.h"
 #include "script/project_options.h"
+#include "script/script_indexed_names.h"
 #include "script/script_text.h"
 
 namespace kiv {
@@ -45,6 +47,25 @@ std::int32_t FindByName(const std::vector<Record>& records, const std::u16string
   return FindByName(records, prepared, loose, [](const Record&) { return true; });
 }
 
+// FindByName's answer through the table's name index.
+template <typename Record, typename Take>
+std::int32_t FindIndexed(const std::vector<Record>& records, const NameIndex& index,
+                         const std::u16string& prepared, bool loose, Take take) {
+  const std::int32_t found = ScriptIndexedFirst(
+      records, index, NameIndexKey(prepared),
+      [&prepared, loose](const std::u16string& stored) { return NameMatches(stored, prepared, loose); },
+      take);
+  ScriptConfirmIndexed(
+      found, [&] { return FindByName(records, prepared, loose, take); }, "a set table");
+  return found;
+}
+
+template <typename Record>
+std::int32_t FindIndexed(const std::vector<Record>& records, const NameIndex& index,
+                         const std::u16string& prepared, bool loose) {
+  return FindIndexed(records, index, prepared, loose, [](const Record&) { return true; });
+}
+
 [[noreturn]] void RaiseNotFound(const char* prefix, const std::u16string& name, const std::string& suffix) {
   RaiseError(kErrData, std::string(prefix) + "\"" + Utf16ToAnsi(name) + "\"" + suffix);
 }
@@ -57,11 +78,11 @@ ScriptValue Result(std::int32_t kind, std::int32_t index) {
 
 // The plain look-up: one table, every record takes part.
 template <typename Record>
-std::int32_t LookUpPlain(const std::vector<Record>& records, std::u16string_view name, bool raise,
-                         const char* prefix) {
+std::int32_t LookUpPlain(const std::vector<Record>& records, const NameIndex& names, std::u16string_view name,
+                         bool raise, const char* prefix) {
   const bool loose = ScriptLooseNameMatching();
   const std::u16string prepared = Prepared(name, loose);
-  const std::int32_t index = FindByName(records, prepared, loose);
+  const std::int32_t index = FindIndexed(records, names, prepared, loose);
   if (index < 0 && raise) RaiseNotFound(prefix, prepared, kDoesNotExist);
   return index;
 }
@@ -69,11 +90,11 @@ std::int32_t LookUpPlain(const std::vector<Record>& records, std::u16string_view
 }  // namespace
 
 ScriptValue ScriptLookupFont(std::u16string_view name, bool raise) {
-  return Result(kObjectFont, LookUpPlain(gameData.fontSets, name, raise, "Font "));
+  return Result(kObjectFont, LookUpPlain(gameData.fontSets, gameData.names.fontSets, name, raise, "Font "));
 }
 
 std::int32_t ScriptLookupSound(std::u16string_view name, bool raise) {
-  return LookUpPlain(soundSets, name, raise, "Sound/Music ");
+  return LookUpPlain(soundSets, soundSetNames, name, raise, "Sound/Music ");
 }
 
 ScriptValue ScriptLookupItem(std::u16string_view name, bool raise, bool allowEmpty) {
@@ -94,33 +115,53 @@ ScriptValue ScriptLookupItem(std::u16string_view name, bool raise, bool allowEmp
     }
     return Result(kObjectItem, item < 0 ? -1 : item);
   }
-  const std::int32_t index = FindByName(gameData.items, prepared, loose);
+  const std::int32_t index = FindIndexed(gameData.items, gameData.names.items, prepared, loose);
   if (index < 0 && raise) RaiseNotFound("Item/Magic ", prepared, kDoesNotExist);
   return Result(kObjectItem, index);
 }
 
 ScriptValue ScriptLookupInputSet(std::u16string_view name, bool raise) {
-  return Result(kObjectInputSet, LookUpPlain(gameData.inputSets, name, raise, "Input set "));
+  return Result(kObjectInputSet,
+                LookUpPlain(gameData.inputSets, gameData.names.inputSets, name, raise, "Input set "));
 }
 
 ScriptValue ScriptLookupControl(std::u16string_view name, bool raise) {
-  return Result(kObjectInputSet, LookUpPlain(controls, name, raise, "Control "));
+  return Result(kObjectInputSet, LookUpPlain(controls, controlNames, name, raise, "Control "));
 }
 
-ScriptValue ScriptLookupKey(std::u16string_view name, bool raise) {
+namespace {
+
+struct KeyControl {
+  std::int32_t device;
+  std::int32_t code;
+};
+
+// Every named control of the keyboard, the mouse and the joystick, searched in
+// that order, by its display name; the first control with a name keeps it.
+std::unordered_map<std::u16string, KeyControl> MakeKeyControls() {
   struct Device {
     std::int32_t kind;
     std::int32_t lastCode;
   };
   static constexpr Device kDevices[] = {{kBindKeyboard, 255}, {kBindMouse, kMouseWheel}, {kBindJoystick, 31}};
+  std::unordered_map<std::u16string, KeyControl> controlsByName;
   for (const Device& device : kDevices) {
     for (std::int32_t code = 0; code <= device.lastCode; ++code) {
       // A code without a name cannot be named: the empty text finds no key.
-      const std::u16string keyName = InputControlName(code, device.kind);
-      if (!keyName.empty() && keyName == name) {
-        return ScriptValue{kValuePlain, Variant::Long(device.kind), code};
-      }
+      std::u16string keyName = InputControlName(code, device.kind);
+      if (!keyName.empty()) controlsByName.try_emplace(std::move(keyName), KeyControl{device.kind, code});
     }
+  }
+  return controlsByName;
+}
+
+}  // namespace
+
+ScriptValue ScriptLookupKey(std::u16string_view name, bool raise) {
+  static const std::unordered_map<std::u16string, KeyControl> kControls = MakeKeyControls();
+  const auto found = kControls.find(std::u16string(name));
+  if (found != kControls.end()) {
+    return ScriptValue{kValuePlain, Variant::Long(found->second.device), found->second.code};
   }
   if (raise) RaiseNotFound("Key ", std::u16string(name), kDoesNotExist);
   return ScriptValue{kValuePlain, Variant::Long(-1), 0};
@@ -128,19 +169,21 @@ ScriptValue ScriptLookupKey(std::u16string_view name, bool raise) {
 
 ScriptValue ScriptLookupEquipmentArea(std::u16string_view name, bool raise) {
   return Result(kObjectEquipmentArea,
-                LookUpPlain(projectState.equipmentAreas, name, raise, "Area of equipment "));
+                LookUpPlain(projectState.equipmentAreas, projectState.equipmentAreaNames, name, raise,
+                            "Area of equipment "));
 }
 
 ScriptValue ScriptLookupActorTemplate(std::u16string_view name, bool raise) {
-  return Result(kObjectActorTemplate, LookUpPlain(gameData.actorTemplates, name, raise, "Actor template "));
+  return Result(kObjectActorTemplate, LookUpPlain(gameData.actorTemplates, gameData.names.actorTemplates,
+                                                  name, raise, "Actor template "));
 }
 
 std::int32_t ScriptLookupTileSet(std::u16string_view name, std::int32_t layer, bool allowEmpty, bool raise) {
   const bool loose = ScriptLooseNameMatching();
   const std::u16string prepared = Prepared(name, loose);
   if (prepared.empty() && allowEmpty) return -1;
-  const std::int32_t index = FindByName(gameData.tileSets, prepared, loose,
-                                        [layer](const TileSet& set) { return set.kind == layer; });
+  const std::int32_t index = FindIndexed(gameData.tileSets, gameData.names.tileSets, prepared, loose,
+                                         [layer](const TileSet& set) { return set.kind == layer; });
   if (index < 0 && raise) {
     RaiseNotFound("Tile-set ", prepared, " does not exist. Ensure you picked the correct tile-set layer.");
   }
@@ -152,8 +195,8 @@ ScriptValue ScriptLookupSprite(std::u16string_view name, std::int32_t category, 
   const std::u16string prepared = Prepared(name, loose);
   if (prepared.empty() && allowEmpty) return Result(kObjectSprite, -1);
   const std::int32_t index =
-      FindByName(gameData.spriteSets, prepared, loose,
-                 [category](const SpriteSet& set) { return category == -1 || set.category == category; });
+      FindIndexed(gameData.spriteSets, gameData.names.spriteSets, prepared, loose,
+                  [category](const SpriteSet& set) { return category == -1 || set.category == category; });
   if (index >= 0 || TrimFolded(name) == u"(none)") return Result(kObjectSprite, index);
   if (raise) {
     if (category == -1) RaiseNotFound("Sprite ", prepared, kDoesNotExist);
@@ -170,7 +213,7 @@ ScriptValue ScriptLookupEffect(std::u16string_view name, bool raise, bool allowE
   if (prepared.empty() && allowEmpty) return Result(kObjectEffect, -1);
   // An effect is the sprite set named "Effect " and the effect's name.
   const std::u16string setName = (loose ? u"effect " : u"Effect ") + prepared;
-  const std::int32_t index = FindByName(gameData.spriteSets, setName, loose);
+  const std::int32_t index = FindIndexed(gameData.spriteSets, gameData.names.spriteSets, setName, loose);
   if (index < 0 && raise) RaiseNotFound("Effect ", prepared, kDoesNotExist);
   return Result(kObjectEffect, index);
 }

@@ -27,12 +27,14 @@ std::int32_t MapOrInterfacePart(const std::u16string& part) {
 
 // A name searched in one list of the maps (no required map, nothing first).
 template <typename Record>
-ScriptValue SearchList(const ScriptSearchName& name, std::vector<Record> Map::*list, std::int32_t kind,
-                       bool raise, const char* word,
+ScriptValue SearchList(const ScriptSearchName& name, std::vector<Record> Map::*list,
+                       NameIndex Map::ObjectNames::*index, std::int32_t kind, bool raise, const char* word,
                        std::int32_t (*resolvePart)(const std::u16string&) = MapPart) {
   const ScriptNameScope scope = ScriptScopeOf(name, -1, kSearchEveryMap, resolvePart);
-  const ScriptFound found = ScriptSearchMaps(scope.scope, [&scope, list](std::int32_t map) {
-    return ScriptFindNamed(gameData.maps[map].*list, scope.object.text, scope.object.loose);
+  const ScriptIndexedName indexed(scope.object.text, scope.object.loose);
+  const ScriptFound found = ScriptSearchMaps(scope.scope, [&indexed, list, index](std::int32_t map) {
+    const Map& record = gameData.maps[map];
+    return ScriptFindIndexed(record.*list, record.names.*index, indexed);
   });
   if (found.index < 0)
     return ScriptResolveFailure(kind, raise, word + ScriptQuoted(name.text) + " is not loaded.");
@@ -65,8 +67,10 @@ ScriptValue ScriptResolveField(std::u16string_view argument, std::int32_t map, b
     return ScriptResolveFailure(kObjectField, raiseErrors,
                                 ScriptExpectingMessage("field", "interface", map, scope.mapPart));
   }
-  const ScriptFound found = ScriptSearchMaps(scope.scope, [&scope](std::int32_t m) {
-    return ScriptFindNamed(gameData.maps[m].fields, scope.object.text, scope.object.loose);
+  const ScriptIndexedName indexed(scope.object.text, scope.object.loose);
+  const ScriptFound found = ScriptSearchMaps(scope.scope, [&indexed](std::int32_t m) {
+    const Map& record = gameData.maps[m];
+    return ScriptFindIndexed(record.fields, record.names.fields, indexed);
   });
   if (found.index < 0) {
     return ScriptResolveFailure(kObjectField, raiseErrors,
@@ -84,7 +88,8 @@ ScriptValue ScriptResolveTurretSpawn(std::u16string_view argument, bool raiseErr
         kObjectSpawn, frame.thisSpawn, raiseErrors,
         "Turret/Spawn \"this\" cannot be used as this script does not belong to a turret/spawn.");
   }
-  return SearchList(name, &Map::spawns, kObjectSpawn, raiseErrors, "Turret/Spawn ", MapOrInterfacePart);
+  return SearchList(name, &Map::spawns, &Map::ObjectNames::spawns, kObjectSpawn, raiseErrors, "Turret/Spawn ",
+                    MapOrInterfacePart);
 }
 
 ScriptValue ScriptResolveZone(std::u16string_view argument, bool raiseErrors) {
@@ -94,7 +99,7 @@ ScriptValue ScriptResolveZone(std::u16string_view argument, bool raiseErrors) {
     return FrameObject(kObjectZone, frame.thisZone, raiseErrors,
                        "Zone \"this\" cannot be used as this script does not belong to a zone.");
   }
-  return SearchList(name, &Map::zones, kObjectZone, raiseErrors, "Zone ");
+  return SearchList(name, &Map::zones, &Map::ObjectNames::zones, kObjectZone, raiseErrors, "Zone ");
 }
 
 ScriptValue ScriptResolveDoor(std::u16string_view argument, bool raiseErrors) {
@@ -108,7 +113,7 @@ ScriptValue ScriptResolveDoor(std::u16string_view argument, bool raiseErrors) {
     return FrameObject(kObjectDoor, frame.relateDoor, raiseErrors,
                        "Door \"relate\" cannot be used as this script does not relate to a door.");
   }
-  return SearchList(name, &Map::doors, kObjectDoor, raiseErrors, "Door ");
+  return SearchList(name, &Map::doors, &Map::ObjectNames::doors, kObjectDoor, raiseErrors, "Door ");
 }
 
 ScriptValue ScriptResolveDynamicObject(std::u16string_view argument, bool raiseErrors) {
@@ -116,12 +121,12 @@ ScriptValue ScriptResolveDynamicObject(std::u16string_view argument, bool raiseE
   const ScriptSearchName name = ScriptPrepareName(argument);
   const ScriptNameScope scope = ScriptScopeOf(name, -1, ownerMap, MapOrInterfacePart);
   const std::u16string searched = ScriptPrefixedName(u"Dynamic Object ", scope.object);
-  const bool loose = name.loose;
+  const ScriptIndexedName indexed(searched, name.loose);
   // A map keeps its dynamic objects among its actors, an interface among its fields.
-  const ScriptFound found = ScriptSearchMaps(scope.scope, [&searched, loose](std::int32_t m) {
+  const ScriptFound found = ScriptSearchMaps(scope.scope, [&indexed](std::int32_t m) {
     const Map& record = gameData.maps[m];
-    return record.isInterface ? ScriptFindNamed(record.fields, searched, loose)
-                              : ScriptFindNamed(record.actors, searched, loose);
+    return record.isInterface ? ScriptFindIndexed(record.fields, record.names.fields, indexed)
+                              : ScriptFindIndexed(record.actors, record.names.actors, indexed);
   });
   if (found.index < 0) {
     return ScriptResolveFailure(kObjectDynamic, raiseErrors,
@@ -133,12 +138,14 @@ ScriptValue ScriptResolveDynamicObject(std::u16string_view argument, bool raiseE
 
 ScriptValue ScriptResolveLight(std::u16string_view argument, bool raiseErrors) {
   ScriptRequireRunningScript();
-  return SearchList(ScriptPrepareName(argument), &Map::lights, kObjectLight, raiseErrors, "Light ");
+  return SearchList(ScriptPrepareName(argument), &Map::lights, &Map::ObjectNames::lights, kObjectLight,
+                    raiseErrors, "Light ");
 }
 
 ScriptValue ScriptResolveSpeaker(std::u16string_view argument, bool raiseErrors) {
   ScriptRequireRunningScript();
-  return SearchList(ScriptPrepareName(argument), &Map::speakers, kObjectSpeaker, raiseErrors, "Speaker ");
+  return SearchList(ScriptPrepareName(argument), &Map::speakers, &Map::ObjectNames::speakers, kObjectSpeaker,
+                    raiseErrors, "Speaker ");
 }
 
 }  // namespace kiv

@@ -24,6 +24,19 @@ std::int32_t FirstNamed(const std::vector<Record>& table, const ScriptSearchName
   return -1;
 }
 
+// FirstNamed's answer through the table's name index.
+template <typename Record>
+std::int32_t FirstIndexed(const std::vector<Record>& table, const NameIndex& index,
+                          const ScriptSearchName& name) {
+  const std::int32_t found = ScriptIndexedFirst(
+      table, index, NameIndexKey(name.text),
+      [&name](std::u16string_view stored) { return ScriptNameMatches(stored, name.text, name.loose); },
+      [](const Record&) { return true; });
+  ScriptConfirmIndexed(
+      found, [&] { return FirstNamed(table, name); }, "a table");
+  return found;
+}
+
 // The failure of team members and party members that raises nothing: Empty, map index 0.
 ScriptValue EmptyFailure(std::int32_t kind, bool raise, const std::string& message) {
   if (raise) RaiseError(kErrData, message);
@@ -41,7 +54,7 @@ bool IsShortcutOf(const std::u16string& name, std::size_t slot) {
 ScriptValue ScriptResolveTeamMembers(std::u16string_view teamName, bool raiseErrors) {
   ScriptRequireRunningScript();
   const ScriptSearchName name = ScriptPrepareName(teamName);
-  const std::int32_t team = FirstNamed(projectState.teams, name);
+  const std::int32_t team = FirstIndexed(projectState.teams, projectState.teamNames, name);
   // A team that does not exist has no members; searching for team -1 would
   // collect every character of no team.
   if (team < 0)
@@ -86,7 +99,7 @@ std::int32_t ScriptResolveTeam(std::u16string_view teamName, bool raiseErrors, b
   ScriptRequireRunningScript();
   const ScriptSearchName name = ScriptPrepareName(teamName);
   if (name.text.empty() && allowEmpty) return -1;
-  const std::int32_t team = FirstNamed(projectState.teams, name);
+  const std::int32_t team = FirstIndexed(projectState.teams, projectState.teamNames, name);
   if (team < 0 && raiseErrors) RaiseError(kErrData, "Team " + ScriptQuoted(name.text) + " does not exist.");
   return team;
 }
@@ -94,7 +107,7 @@ std::int32_t ScriptResolveTeam(std::u16string_view teamName, bool raiseErrors, b
 ScriptValue ScriptResolveStatistic(std::u16string_view statisticName, bool raiseErrors) {
   ScriptRequireRunningScript();
   const ScriptSearchName name = ScriptPrepareName(statisticName);
-  const std::int32_t statistic = FirstNamed(gameData.statistics, name);
+  const std::int32_t statistic = FirstIndexed(gameData.statistics, gameData.names.statistics, name);
   if (statistic < 0 && raiseErrors) {
     RaiseError(kErrData, "Statistic " + ScriptQuoted(name.text) + " does not exist.");
   }

@@ -11,6 +11,7 @@
 #include "data/actor_record.h"
 #include "data/game_data.h"
 #include "data/project_state.h"
+#include "script/script_indexed_names.h"
 #include "script/script_object_names.h"
 #include "script/script_value.h"
 
@@ -103,6 +104,18 @@ std::int32_t ScriptFindNamed(const std::vector<Record>& list, std::u16string_vie
     if (ScriptNameMatches(list[static_cast<std::size_t>(i)].name, searched, loose)) return i;
   }
   return -1;
+}
+
+// ScriptFindNamed's answer through the list's name index.
+template <typename Record>
+std::int32_t ScriptFindIndexed(const std::vector<Record>& list, const NameIndex& index,
+                               const ScriptIndexedName& name) {
+  const std::int32_t found = ScriptIndexedLast(list, index, name.key, [&name](std::u16string_view stored) {
+    return ScriptNameMatches(stored, name.text, name.loose);
+  });
+  ScriptConfirmIndexed(
+      found, [&] { return ScriptFindNamed(list, name.text, name.loose); }, "a map's objects");
+  return found;
 }
 
 // The searched text of a prefixed name: "Character " + name, in lower case

@@ -214,6 +214,7 @@ void ReadSavedGame(const ByteList& stream, std::int32_t& offset, std::int32_t ve
   RelinkLoadedMaps();
   stateHooks.ReadScriptRunState(stream, offset, version);
   ReadSaveExtension(stream, offset);
+  InvalidateNameIndexes();
   // Maps that scripts loaded have their data generated again, now that the
   // save has said which they are.
   for (std::int32_t m = 0; m <= gameData.maps.LastIndex(); ++m) {

@@ -81,6 +81,7 @@ void ClearCharacterSlot(std::int32_t m, std::int32_t c) {
   if (!ValidActor(m, c)) return;
   Actor& a = ActorAt(m, c);
   a.name.clear();
+  gameData.maps[m].names.actors.Invalidate();
   a.removed = 1;
   RemoveMark(a) = 0;
   a.owningPlayer = -1;

@@ -16,6 +16,7 @@ namespace kiv {
 void ResetZoneState(std::int32_t map, std::int32_t zone) {
   Zone& z = gameData.maps[map].zones[static_cast<std::size_t>(zone)];
   z.name.clear();
+  gameData.maps[map].names.zones.Invalidate();
   z.Blocking() = 0;
   z.Disabled() = 1;
 }
@@ -23,6 +24,7 @@ void ResetZoneState(std::int32_t map, std::int32_t zone) {
 void ResetFieldState(std::int32_t map, std::int32_t field) {
   Field& f = gameData.maps[map].fields[static_cast<std::size_t>(field)];
   f.name.clear();
+  gameData.maps[map].names.fields.Invalidate();
   f.noDraw = 1;          // hidden
   f.nonExistent = 1;     // dormant
   f.selectable = 0;
