@@ -14,6 +14,7 @@
 #include "data/broad_phase.h"
 #include "world/actor_shapes.h"
 #include "world/character_world_setup.h"
+#include "script/script_value_ops.h"
 #include "script_bench.h"
 
 #include "../world/walled_map.h"
@@ -29,8 +30,8 @@ constexpr std::int32_t kSize = 128;
 
 std::int32_t SetUpWorld() {
   static const std::int32_t script = [] {
-    const std::int32_t map = bench::MakeWalledMap(kSize);
     bench::ResetScriptBench();
+    const std::int32_t map = bench::MakeWalledMap(kSize);
     InstallActorProperties();
     InstallCharacterWorldHooks();
     Map& town = gameData.maps[map];
@@ -46,10 +47,11 @@ std::int32_t SetUpWorld() {
       a.team = n % 4;
       town.actors.push_back(a);
     }
+    scriptGlobals.variables.push_back({SymbolIntern(u"hits"), Variant::Long(0)});
     return CompileBenchScript(
-        u"LOCAL i\r\nLOCAL hits\r\nSET i = 0\r\nSET hits = 0\r\n:top\r\nSET i = i + 1\r\n"
-        u"SET hits = hits + Char(\"Mover\").Collision(\"Town\", 40 + i * 2, 40 + i * 2, 2, 0)\r\n"
-        u"IF i < 2000\r\nGOTO top\r\nENDIF\r\nRETURN hits");
+        u"LOCAL i\r\nSET i = 0\r\nSET hits = 0\r\n:top\r\nSET i = i + 1\r\n"
+        u"SET hits = hits + Char(\"Mover\").Collision(\"this\", 40 + i * 2, 40 + i * 2, 2, 0)\r\n"
+        u"IF i < 2000\r\nGOTO top\r\nENDIF");
   }();
   return script;
 }
@@ -59,7 +61,10 @@ void BM_ScriptCollisionAmong2000(benchmark::State& state) {
   const std::int32_t script = SetUpWorld();
   useBroadPhase = state.range(0) != 0;
   std::int32_t hits = 0;
-  for (auto _ : state) hits = VarToLong(RunBenchScript(script, 0));
+  for (auto _ : state) {
+    RunBenchScript(script, 0);
+    hits = VarToLong(scriptGlobals.variables.back().value);
+  }
   useBroadPhase = true;
   state.counters["hits"] = hits;
   state.SetItemsProcessed(state.iterations() * 2000);

@@ -29,8 +29,9 @@ void CommonTail(InternalCall& call) {
 void ScriptRunInternal(std::int32_t code, ScriptValue& object, std::int32_t argumentUpper, ScriptValue& result,
                        std::int16_t mode, const Variant& value, bool lastToken) {
   InternalCall call{code, object, argumentUpper, result, mode, value, lastToken, {}, {}, false};
-  // Script variables and the text, math, geometry and colour functions place
-  // nothing: the collision broad phase keeps its trust across them.
+  // Script variables, the constructors and the text, math, geometry and
+  // colour functions place nothing: the collision broad phase keeps its trust
+  // across them.
   if (argumentUpper == -1 && SymbolName(code).find(u'.') == std::u16string::npos && !IsInternalKeyword(code) &&
       RunScriptVariable(call)) {
     return;

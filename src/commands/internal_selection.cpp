@@ -45,12 +45,14 @@ const Selection& BuiltSelection() {
   return selection;
 }
 
-// The codes of the families that only compute: they read their arguments and
-// answer, and never place or remove anything in a map.
+// The codes of the families that only find or compute: the constructors name
+// an object (a map they load marks itself for the broad phase) and the
+// functions answer from their arguments; none places or removes anything.
 const std::array<bool, kLastDispatchedCode + 1>& BuiltComputing() {
   static const std::array<bool, kLastDispatchedCode + 1> computing = [] {
     std::array<bool, kLastDispatchedCode + 1> table{};
-    for (const auto family : {TextFunctions(), MathFunctions(), GeometryFunctions(), ColourFunctions()}) {
+    for (const auto family :
+         {ConstructorCommands(), TextFunctions(), MathFunctions(), GeometryFunctions(), ColourFunctions()}) {
       for (const InternalCommand& command : family) table[static_cast<std::size_t>(FixedCode(command.name))] = true;
     }
     return table;

@@ -49,8 +49,9 @@ std::span<const InternalCommand> MainIdentifiers();
 // the fall-back block).
 InternalHandler InternalHandlerFor(std::int32_t code);
 
-// True for the codes of the text, math, geometry and colour functions, which
-// only compute an answer and place nothing in any map.
+// True for the codes of the constructors and of the text, math, geometry and
+// colour functions, which only find an object or compute an answer and place
+// nothing in any map.
 bool PlacesNothing(std::int32_t code);
 
 // Every code the executor has a case for (kind 0, no object).
