@@ -176,8 +176,9 @@ TEST_F(AudioChannelsTest, SampleRefusedAsMusic) {
     EXPECT_EQ(error.Number(), -1);
     EXPECT_STREQ(error.what(), "Cannot play \"Bang\" as it is set to be played as a sound and not music.");
   }
-  // The places not reached hold -1, never a sound index.
-  EXPECT_EQ(soundGlobals.musicList, (List{music, -1, -1}));
+  // The songs started before the refusal stay listed; the places not reached
+  // are taken out again, so no empty place stands at the head of the list.
+  EXPECT_EQ(soundGlobals.musicList, (List{music}));
   EXPECT_EQ(audio::ChannelIsActive(soundSets[0].variations[0].handle), audio::kActivePlaying);
 }
 
