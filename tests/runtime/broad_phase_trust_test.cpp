@@ -13,6 +13,7 @@
 #include "data/broad_phase.h"
 #include "data/fixed_identifiers.h"
 #include "object_sweep_fixture.h"
+#include "script/script_value_ops.h"
 #include "support/identifier_sweep.h"
 
 namespace kiv::test {
@@ -52,13 +53,19 @@ TEST_P(BroadPhaseTrustSweep, EveryReadTellsWhatItPlaced) {
   ASSERT_TRUE(reference.has_value());
   const std::int32_t kind = reference->kind;
   int checked = 0;
+  int kept = 0;  // calls after which the Town's boxes were still trusted
+  // The sweep's lists, and a place on the Town with axis 0, which the
+  // commands that turn or place a character take.
+  std::vector<SweepArguments> lists = SweepArgumentLists();
+  lists.push_back({"(300, 200, 0)", {Variant::Long(300), Variant::Long(200), Variant::Long(0)}, Variant::Long(300)});
   for (std::int32_t code = 1; code <= kFixedIdentifierCount; ++code) {
-    for (const SweepArguments& arguments : SweepArgumentLists()) {
+    for (const SweepArguments& arguments : lists) {
       {
         const BroadPhaseTrustScope trusted;
         TrustEveryMap();
         CallOn(*object, *reference, code, arguments, kModeRead);
         const std::string stale = UnnotedChanges();
+        if (!gameData.maps[MapNamed(u"Town")].broadPhase.dirty) ++kept;
         EXPECT_EQ(stale, "") << object->label << " " << code << " " << FixedIdentifierName(code) << " "
                              << arguments.label << " placed objects without telling the broad phase";
         ++checked;
@@ -73,6 +80,8 @@ TEST_P(BroadPhaseTrustSweep, EveryReadTellsWhatItPlaced) {
     }
   }
   EXPECT_GT(checked, 0);
+  // Reads that keep the trust leave the check above boxes to look at.
+  EXPECT_GT(kept, 0) << kept << " of " << checked;
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, BroadPhaseTrustSweep,
@@ -88,6 +97,7 @@ class BroadPhaseTrustAnswers : public ObjectSweepTest {
     frame.ownerMap = MapNamed(u"Town");
     PushCallFrame(frame, kiv::Script());
     CallFrame& top = TopFrame();
+    top.valueStack.clear();
     for (const Variant& argument : arguments) top.valueStack.push_back(ScriptValue{kValuePlain, argument, 0});
     top.valueStack.emplace_back();
     top.stackBase = 0;
@@ -99,8 +109,8 @@ class BroadPhaseTrustAnswers : public ObjectSweepTest {
     return result.value;
   }
 
-  // The answers of collision questions asked between moves and turns of the
-  // Watch and of the guards, in one trusted run.
+  // The answers of collision questions asked between moves of the Watch and
+  // of the Hero, in one trusted run.
   std::vector<std::int32_t> Answers() {
     std::vector<std::int32_t> answers;
     const BroadPhaseTrustScope trusted;
@@ -109,15 +119,13 @@ class BroadPhaseTrustAnswers : public ObjectSweepTest {
     for (int step = 0; step < 40; ++step) {
       const double x = 100 + step * 9, y = 80 + (step * 37) % 200;
       if (step % 3 == 0) Call(hero, "X", {}, kModeAssign, Variant::Double(x + 4));
-      if (step % 4 == 1) Call(watch, "FaceLocation", {Variant::Double(x), Variant::Double(y), Variant::Long(0)});
-      if (step % 5 == 2) Call(hero, "Position", {Variant::Double(y), Variant::Double(x), Variant::Long(0)});
-      answers.push_back(Call(watch, "Collision", {Variant::Text(u"Town"), Variant::Double(x), Variant::Double(y),
-                                                  Variant::Long(0), Variant::Long(0)})
-                            .AsLong());
-      answers.push_back(Call(watch, "CollisionActor", {Variant::Text(u"Town"), Variant::Double(x),
+      if (step % 4 == 1) Call(watch, "Y", {}, kModeAssign, Variant::Double(y + 30));
+      if (step % 5 == 2) Call(hero, "Y", {}, kModeAssign, Variant::Double(y));
+      answers.push_back(VarToLong(Call(watch, "Collision", {Variant::Text(u"Town"), Variant::Double(x), Variant::Double(y),
+                                                  Variant::Long(0), Variant::Long(0)})));
+      answers.push_back(VarToLong(Call(watch, "CollisionActor", {Variant::Text(u"Town"), Variant::Double(x),
                                                        Variant::Double(y), Variant::Long(0), Variant::Long(0),
-                                                       Variant::Text(u"Hero")})
-                            .AsLong());
+                                                       Variant::Text(u"Hero")})));
     }
     return answers;
   }

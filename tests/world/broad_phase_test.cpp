@@ -182,7 +182,8 @@ TEST_F(BroadPhaseTest, ACandidateThatMovedUnnoticedIsPlacedAgain) {
 }
 
 // During the Character System's pass the boxes are trusted between notes. Two
-// writers need none: the character whose turn runs, and script commands,
+// writers need none: the character whose turn runs, and the script commands
+// of objects whose executors do not tell what they placed (a door's, here),
 // after which every object is re-checked.
 TEST_F(BroadPhaseTest, TheTurnsCharacterAndScriptCommandsNeedNoNote) {
   const std::int32_t a = w.AddCharacter(100, 100, 0);
@@ -201,13 +202,13 @@ TEST_F(BroadPhaseTest, TheTurnsCharacterAndScriptCommandsNeedNoNote) {
   EXPECT_FALSE(blockedAt(295));
   // A script command carries another character across the map.
   EXPECT_TRUE(blockedAt(495));
-  const ScriptExecutor kept = scriptHooks.actorExecutor;
-  scriptHooks.actorExecutor = [&](std::int32_t, ScriptValue&, std::int32_t, ScriptValue&, std::int16_t,
-                                  const Variant&, bool) { w.M().actors[static_cast<std::size_t>(c)].x = 1800; };
-  ScriptValue object{kObjectCharacter, Variant::Long(c), w.map()};
+  const ScriptExecutor kept = scriptHooks.objectExecutor;
+  scriptHooks.objectExecutor = [&](std::int32_t, ScriptValue&, std::int32_t, ScriptValue&, std::int16_t,
+                                   const Variant&, bool) { w.M().actors[static_cast<std::size_t>(c)].x = 1800; };
+  ScriptValue object{kObjectDoor, Variant::Long(0), w.map()};
   ScriptValue result;
   ScriptCallCommand(1, object, -1, result, kModeRead, Variant(), true);
-  scriptHooks.actorExecutor = kept;
+  scriptHooks.objectExecutor = kept;
   EXPECT_TRUE(blockedAt(1795));
   EXPECT_FALSE(blockedAt(495));
   SetBroadPhaseTurnActor(w.M(), -1);
