@@ -84,11 +84,11 @@ TEST_F(MapCommandsInGameTest, TilesOutsideAByteOverflowAndChangeNothing) {
   EXPECT_EQ(Read(u"Map(\"Town\").GetTile(\"floor\", 0, 0, 0)"), Variant::Long(2));
 }
 
-TEST_F(MapCommandsInGameTest, AnUnknownDrivingWordNamesTheDrivingSpecification) {
+TEST_F(MapCommandsInGameTest, AnUnknownDrivingWordIsNamedInItsError) {
   for (const char16_t* script : {u"Actor(\"Guard\").SetVehicleType(\"land\", \"swim\")",
                                  u"SET Gold = Actor(\"Guard\").Physics(\"swim\")"}) {
     RunOnTown(script);
-    EXPECT_EQ(LastRunError(), "Error: Driving specification \"swim\" is invalid.") << Utf16ToUtf8(script);
+    EXPECT_EQ(LastRunError(), "Error: Driving mode \"swim\" is invalid.") << Utf16ToUtf8(script);
   }
 }
 
