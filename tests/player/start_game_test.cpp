@@ -17,6 +17,7 @@
 #include "core/symbol_table.h"
 #include "data/data_hooks.h"
 #include "data/game_data_reset.h"
+#include "dialogs/dialog_devices.h"
 #include "dialogs/video_form.h"
 #include "media/graphics.h"
 #include "media/input_devices.h"
@@ -133,10 +134,14 @@ TEST_F(StartGameTest, WithoutResolutionChangeTheGameWindowCannotBeResized) {
 
 TEST_F(StartGameTest, TheSoftwareDeviceChosenInTheVideoDialogDrawsTheGameWithTheSoftwareRasteriser) {
   // This machine's only GL driver is the software one; its slower reference
-  // rasteriser stands for the display's own driver.
+  // rasteriser stands for the display's own driver, which the start window and
+  // the dialog (real windows, on the real devices) draw with first. The test
+  // runs offscreen and, as its own test, under an X server.
   const char* own = std::getenv("GALLIUM_DRIVER");
   const std::optional<std::string> saved = own ? std::optional<std::string>(own) : std::nullopt;
   setenv("GALLIUM_DRIVER", "softpipe", 1);
+  ui::SetWindowlessForms(false);
+  dialogDevices.Reset();
   std::filesystem::create_directories(UserFolder());
   WriteTestFile(SettingsIni(), std::string("[Render]\r\nWidth=320\r\nHeight=240\r\nWindowed=-1\r\n"));
   startWindowDevices.StartGame = [](const std::string& path) { frmMain.Start(path); };

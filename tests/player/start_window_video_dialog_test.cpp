@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,39 @@ TEST_F(VideoDialogFromTheStartWindow, OnlyAWindowTheDisplayShowsWholeIsAccepted)
   const ByteList bytes = test::ReadTestFile(SettingsIni());
   EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("Width=" + w + "\r\nHeight=" + h + "\r\n"),
             std::string::npos);
+}
+
+TEST_F(VideoDialogFromTheStartWindow, UnderX11SoftwareRenderingIsListedOnlyWhenGlWindowsGoThroughEgl) {
+  // Through GLX the game window would keep the start window's driver; every
+  // other window system's GL windows go through EGL whatever the variable says.
+  const char* name = "SDL_VIDEO_X11_FORCE_EGL";
+  const char* own = std::getenv(name);
+  const std::optional<std::string> saved = own ? std::optional<std::string>(own) : std::nullopt;
+  const bool x11 = std::string(SDL_GetCurrentVideoDriver()) == "x11";
+  const std::vector<std::string> both = {"Hardware Accelerated Rendering", "Software Rendering"};
+  const std::vector<std::string> hardwareOnly = {"Hardware Accelerated Rendering"};
+  const struct {
+    const char* forceEgl;
+    std::vector<std::string> devices;
+  } cases[] = {{nullptr, both}, {"1", both}, {"0", x11 ? hardwareOnly : both}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.forceEgl ? c.forceEgl : "unset");
+    if (c.forceEgl) {
+      setenv(name, c.forceEgl, 1);
+    } else {
+      unsetenv(name);
+    }
+    if (!frmStart.IsLoaded()) frmStart.Show();
+    test::Click(frmStart, "buttonAction", 3);
+    ASSERT_TRUE(frmVideo.IsLoaded());
+    EXPECT_EQ(frmVideo.Controls("listDevice").Item(0).list, c.devices);
+    frmVideo.Unload();
+  }
+  if (saved) {
+    setenv(name, saved->c_str(), 1);
+  } else {
+    unsetenv(name);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/gfx/device.h"
 #include "platform/gfx/gl_formats.h"
 #include "platform/gfx/rasteriser.h"
+#include "platform/gfx/video_start.h"
 
 namespace kiv::gfx {
 
@@ -33,7 +34,7 @@ std::uint32_t FormatFromSdl(std::uint32_t sdlFormat) {
 }
 
 std::unique_ptr<Direct3D> Direct3D::Create() {
-  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (!StartVideo()) return nullptr;
   return std::unique_ptr<Direct3D>(new Direct3D());
 }
 
@@ -115,8 +116,10 @@ HResult Direct3D::GetDeviceCaps(std::uint32_t adapter, std::uint32_t deviceType,
   if (adapter >= GetAdapterCount() || (deviceType != kDevTypeHal && deviceType != kDevTypeRef)) {
     return kErrInvalidCall;
   }
-  // The software device is the GL library's software rasteriser, when it has one.
-  if (deviceType == kDevTypeRef && !SoftwareRasteriserInstalled()) return kErrNotAvailable;
+  // The software device is the GL library's software rasteriser, when it has
+  // one and the game window's GL can start it after the start window's closed.
+  if (deviceType == kDevTypeRef && (!SoftwareRasteriserInstalled() || !GlDriverRestartsAfterLastWindow()))
+    return kErrNotAvailable;
   out = Caps{};
   out.deviceType = deviceType;
   out.adapterOrdinal = adapter;

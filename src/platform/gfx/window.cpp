@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "platform/gfx/d3d_types.h"
+#include "platform/gfx/video_start.h"
 
 namespace kiv::gfx {
 
 Window::Window(const std::string& titleUtf8, int width, int height, bool visible, bool resizable) : owned_(true) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!StartVideo()) {
     throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
   }
   Uint32 flags = SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/text_encoding.h"
+#include "platform/gfx/video_start.h"
 #include "platform/ui/form_window.h"
 
 namespace kiv::ui {
@@ -432,7 +433,7 @@ bool CreateImGuiWindow(Form::WindowData& data, const std::string& captionUtf8, i
   // Termination signals keep their default effect instead of becoming a quit
   // event that no form asked for.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (!gfx::StartVideo()) return false;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
