@@ -43,6 +43,11 @@ std::int32_t ReadSetting(SettingKey key, std::int32_t defaultValue) {
   return IniReadInt(SettingsIniPath(), info.section, info.key, defaultValue);
 }
 
+std::int32_t ReadWindowSide(SettingKey key, std::int32_t defaultValue) {
+  const std::int32_t side = ReadSetting(key, defaultValue);
+  return side >= 1 ? side : defaultValue;
+}
+
 SettingsChange& SettingsChange::Number(SettingKey key, std::int32_t value) {
   const SettingKeyInfo& info = SettingKeyOf(key);
   entries_.push_back({info.section, info.key, std::to_string(value)});

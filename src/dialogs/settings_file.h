@@ -48,6 +48,10 @@ const SettingKeyInfo& SettingKeyOf(SettingKey key);
 // is not a number reads 0), with the table's default or the caller's.
 std::int32_t ReadSetting(SettingKey key);
 std::int32_t ReadSetting(SettingKey key, std::int32_t defaultValue);
+// Reads the window's width or height (RenderWidth, RenderHeight): a
+// hand-edited size below 1, which no window has, reads as the default, as an
+// absent key does.
+std::int32_t ReadWindowSide(SettingKey key, std::int32_t defaultValue);
 
 // The keys of one OK, written to the file together: decimal text, Booleans as
 // "-1" and "0", the tempo as real-number text, in the order they were added.

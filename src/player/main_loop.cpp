@@ -16,6 +16,7 @@
 #include "core/math_util.h"
 #include "data/game_data.h"
 #include "dialogs/player_settings.h"
+#include "dialogs/settings_file.h"
 #include "media/device_reset.h"
 #include "media/graphics.h"
 #include "media/input_devices.h"
@@ -61,9 +62,8 @@ bool KeyDown(const input::KeyboardState& state, std::uint8_t key) { return state
 bool SwitchScreenMode(bool toFullScreen) {
   gfx::PresentParameters& pp = graphics.presentParameters;
   if (toFullScreen) {
-    const std::string settings = JoinPath(GetUserGameFolder(), "SETTINGS.INI");
-    graphics.videoWidth = IniReadInt(settings, "Render", "Width", dataSettings.gameVideoWidth);
-    graphics.videoHeight = IniReadInt(settings, "Render", "Height", dataSettings.gameVideoHeight);
+    graphics.videoWidth = ReadWindowSide(SettingKey::RenderWidth, dataSettings.gameVideoWidth);
+    graphics.videoHeight = ReadWindowSide(SettingKey::RenderHeight, dataSettings.gameVideoHeight);
     if (playerHooks.RefreshViewedMaps) playerHooks.RefreshViewedMaps(false);
     std::uint32_t displayFormat = 0;
     std::uint32_t depthFormat = 0;

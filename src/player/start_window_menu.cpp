@@ -62,8 +62,8 @@ void ReadActivationSettings(const MenuIni& menu) {
 void ReadScreenSettings() {
   graphics.videoFormat = ReadSetting(SettingKey::RenderFormat);
   graphics.videoRefresh = ReadSetting(SettingKey::RenderRefresh);
-  graphics.videoWidth = ReadSetting(SettingKey::RenderWidth, playerSettings.designWidth);
-  graphics.videoHeight = ReadSetting(SettingKey::RenderHeight, playerSettings.designHeight);
+  graphics.videoWidth = ReadWindowSide(SettingKey::RenderWidth, playerSettings.designWidth);
+  graphics.videoHeight = ReadWindowSide(SettingKey::RenderHeight, playerSettings.designHeight);
 }
 
 void LayOutMenuButtons(const std::string (&captions)[10], ButtonPlace (&places)[10]) {

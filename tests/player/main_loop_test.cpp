@@ -3,10 +3,12 @@
 // loop error report.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <new>
 #include <stdexcept>
 
 #include "core/error.h"
+#include "dialogs/settings_file.h"
 #include "player/loop_fixture.h"
 
 namespace kiv::test {
@@ -187,6 +189,38 @@ TEST_F(LoopTest, LeftAltReturnSwitchesOnceWhenHeldAndOnlyWhenAllowed) {
       EXPECT_EQ(graphics.presentParameters.swapEffect, 1u);
       EXPECT_EQ(graphics.presentParameters.backBufferWidth, 0u);
     }
+  }
+}
+
+TEST_F(LoopTest, AltReturnToFullScreenTakesTheSettingsFilesSizeOrThePackagesForASizeBelowOne) {
+  ASSERT_EQ(GraphicsCreateDirectX(), 0);
+  ASSERT_EQ(GraphicsCreateDirect3D(), 0);
+  dataSettings.gameVideoWidth = 800;
+  dataSettings.gameVideoHeight = 600;
+  std::filesystem::create_directories(GetUserGameFolder());
+  const struct {
+    const char* size;
+    std::int32_t width, height;
+  } cases[] = {{"Width=0\r\nHeight=-5", 800, 600}, {"Width=640\r\nHeight=0", 640, 600},
+               {"Width=640\r\nHeight=480", 640, 480}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    WriteTestFile(SettingsIniPath(), "[Render]\r\n" + std::string(c.size) + "\r\n");
+    iteration = 0;
+    resets = 0;
+    shell.quitRequest = false;
+    inputDevices.Reset();
+    graphics.videoWindowed = true;  // from a window to full screen
+    steps = {[] {
+      inputDevices.keyboardState[56] = 0x80;
+      inputDevices.keyboardState[28] = 0x80;
+    }};
+    Run(2);
+    EXPECT_FALSE(graphics.videoWindowed);
+    EXPECT_EQ(graphics.videoWidth, c.width);
+    EXPECT_EQ(graphics.videoHeight, c.height);
+    EXPECT_EQ(graphics.presentParameters.backBufferWidth, static_cast<std::uint32_t>(c.width));
+    EXPECT_EQ(graphics.presentParameters.backBufferHeight, static_cast<std::uint32_t>(c.height));
   }
 }
 

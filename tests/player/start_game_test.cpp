@@ -181,5 +181,38 @@ TEST_F(StartGameTest, TheSoftwareDeviceChosenInTheVideoDialogDrawsTheGameWithThe
   }
 }
 
+TEST_F(StartGameTest, AHandEditedWindowSizeBelowOnePlaysAtThePackagesSize) {
+  // The sample package asks for 800x600; the settings file's size, read when
+  // the start window shows, is the window's unless it is below 1.
+  const struct {
+    const char* size;
+    int width, height;
+  } cases[] = {{"Width=0\r\nHeight=240", 800, 240},
+               {"Width=-5\r\nHeight=240", 800, 240},
+               {"Width=320\r\nHeight=0", 320, 600},
+               {"Width=-1\r\nHeight=-2147483648", 800, 600},
+               {"Width=320\r\nHeight=240", 320, 240}};
+  std::filesystem::create_directories(UserFolder());
+  startWindowDevices.StartGame = [](const std::string& path) { frmMain.Start(path); };
+  int width = 0, height = 0;
+  playerHooks.WorldUpdate = [&] {
+    if (shell.loadingTick) return;
+    SDL_GetWindowSize(frmMain.WindowHandle(), &width, &height);
+    shell.quitRequest = true;
+  };
+  os::ScopedClock scope(clock);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    WriteTestFile(SettingsIni(), "[Render]\r\n" + std::string(c.size) + "\r\nWindowed=-1\r\n");
+    if (frmStart.IsLoaded()) frmStart.Unload();
+    frmStart.Show();
+    width = height = 0;
+    frmStart.buttonAction_Click(0);
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(height, c.height);
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  }
+}
+
 }  // namespace
 }  // namespace kiv::test
