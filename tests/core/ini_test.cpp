@@ -51,6 +51,13 @@ TEST(IniReadString, LongValueIsCutTo65525Characters) {
   const std::string value(70000, 'x');
   test::WriteTestFile(path, "[S]\r\nk=" + value + "\r\n");
   EXPECT_EQ(IniReadString(path, "S", "k", ""), value.substr(0, 65525));
+  // The cut counts characters, not the bytes of a UTF-8 file.
+  std::string letters;
+  for (int i = 0; i < 40000; ++i) letters += "Ж";
+  test::WriteTestFile(path, "\xEF\xBB\xBF[S]\r\nk=" + letters + "\r\n");
+  EXPECT_EQ(IniReadString(path, "S", "k", ""), letters);
+  test::WriteTestFile(path, "\xEF\xBB\xBF[S]\r\nk=" + letters + letters + "\r\n");
+  EXPECT_EQ(IniReadString(path, "S", "k", ""), (letters + letters).substr(0, 2 * 65525));
 }
 
 TEST(IniWriteString, KeepsEveryOtherLineByteForByte) {

@@ -111,7 +111,7 @@ TEST(PrivateProfile, WriteChangesOnlyTheKeysLine) {
       {"Windows-1252 letters stay Windows-1252", "[S]\n\xE9=1\n", "S", "É", "ÿ€", "[S]\n\xE9=\xFF\x80\n"},
   };
   for (const WriteCase& c : cases) {
-    const std::string after = SetProfileValue(c.before, c.section, c.key, c.value);
+    const std::string after = SetProfileValue(c.before, c.section, c.key, c.value).value();
     EXPECT_EQ(after, c.after) << c.name;
     EXPECT_EQ(FindProfileValue(after, c.section, c.key), c.value) << c.name;
   }
@@ -137,7 +137,7 @@ TEST(PrivateProfile, NamesThatReadBackAreExactlyThoseTheCheckAccepts) {
     EXPECT_EQ(ProfileNamesReadBack(c.section, c.key), c.readsBack) << trace;
     // A value with a ']' turns a key line that starts with '[' into a header.
     for (const std::string& before : {std::string(), std::string("[Other]\r\nk=1\r\n[Game]\r\nx=2\r\n")}) {
-      const std::string after = SetProfileValue(before, c.section, c.key, "v]");
+      const std::string after = SetProfileValue(before, c.section, c.key, "v]").value();
       if (c.readsBack) {
         EXPECT_EQ(FindProfileValue(after, c.section, c.key), "v]") << trace;
         EXPECT_EQ(FindProfileValue(after, "Other", "k"), before.empty() ? std::nullopt : std::optional<std::string>("1"))
@@ -158,7 +158,7 @@ TEST(PrivateProfile, NamesThatReadBackAreExactlyThoseTheCheckAccepts) {
 TEST(PrivateProfile, LettersBeyondWindows1252ReadBackFromAUtf8File) {
   const std::string mark = "\xEF\xBB\xBF";
   const std::string old = "; r\xE9glages\r\n[Jeu]\r\nNom=\xC9lo\xEFse\r\n";
-  std::string text = SetProfileValue(old, "Жук", "Имя", "Жук");
+  std::string text = SetProfileValue(old, "Жук", "Имя", "Жук").value();
   EXPECT_EQ(text, mark + "; réglages\r\n[Jeu]\r\nNom=Éloïse\r\n[Жук]\r\nИмя=Жук\r\n");
   struct Case {
     std::string section, key, value, read;
@@ -171,7 +171,7 @@ TEST(PrivateProfile, LettersBeyondWindows1252ReadBackFromAUtf8File) {
       {"Жук", "Цвет", "  Зелёный ", "Зелёный"},
       {"Jeu", "Rang", "Ærø", "Ærø"},
   };
-  for (const Case& c : cases) text = SetProfileValue(text, c.section, c.key, c.value);
+  for (const Case& c : cases) text = SetProfileValue(text, c.section, c.key, c.value).value();
   ASSERT_EQ(text.substr(0, mark.size()), mark);
   EXPECT_EQ(FindProfileValue(text, "Жук", "Имя"), "Жук");
   EXPECT_EQ(FindProfileValue(text, "ЖУК", "имя"), "Жук");
@@ -180,7 +180,7 @@ TEST(PrivateProfile, LettersBeyondWindows1252ReadBackFromAUtf8File) {
   for (const Case& c : cases) EXPECT_EQ(FindProfileValue(text, c.section, c.key), c.read) << c.section << c.key;
   EXPECT_EQ(FindProfileValue(text, "ζώα", "ΌΝΟΜΑ"), "Λέων");
   // A text that Windows-1252 holds is written in its own letters into a UTF-8 file.
-  text = SetProfileValue(text, "Jeu", "Nom", "Zoë");
+  text = SetProfileValue(text, "Jeu", "Nom", "Zoë").value();
   EXPECT_NE(text.find("Nom=Zoë\r\n"), std::string::npos);
   EXPECT_EQ(FindProfileValue(text, "Jeu", "Nom"), "Zoë");
   // A file that begins without the mark is Windows-1252, whatever its bytes.

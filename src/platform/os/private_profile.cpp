@@ -28,7 +28,7 @@ FileText SplitMark(std::string_view text) {
 
 // A section or key name as the file spells it, for the letter-case blind comparison.
 std::u16string NameText(std::string_view name, bool utf8) {
-  return utf8 ? Utf8ToUtf16Lenient(name) : Windows1252ToUtf16(name);
+  return utf8 ? Utf8ToUtf16Lenient(name) : Windows1252ToUtf16(name).value_or(std::u16string());
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
@@ -172,10 +172,11 @@ std::optional<std::string> FindProfileValue(std::string_view text, std::string_v
   const std::size_t found = FindKey(lines, header + 1, end, Utf8ToUtf16Lenient(key), file.utf8);
   if (found == end) return std::nullopt;
   const std::string_view value = WithoutQuotes(lines[found].value);
-  return file.utf8 ? std::string(value) : Windows1252ToUtf8(value);
+  if (file.utf8) return std::string(value);
+  return Windows1252ToUtf8(value);
 }
 
-std::string SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
+std::optional<std::string> SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
                             std::string_view value) {
   const FileText file = SplitMark(text);
   const std::u16string sectionText = Utf8ToUtf16Lenient(section);
@@ -188,8 +189,9 @@ std::string SetProfileValue(std::string_view text, std::string_view section, std
       return SetInBody(file.body, false, *ansiSection, *ansiKey, *ansiValue, sectionText, keyText);
     }
     // A letter outside Windows-1252: the whole file becomes UTF-8, marked as such.
-    const std::string body = Windows1252ToUtf8(file.body);
-    return std::string(kUtf8Mark) + SetInBody(body, true, section, key, value, sectionText, keyText);
+    const std::optional<std::string> body = Windows1252ToUtf8(file.body);
+    if (!body) return std::nullopt;
+    return std::string(kUtf8Mark) + SetInBody(*body, true, section, key, value, sectionText, keyText);
   }
   return std::string(kUtf8Mark) + SetInBody(file.body, true, section, key, value, sectionText, keyText);
 }
@@ -243,7 +245,11 @@ bool WriteProfileStrings(const std::string& path, const std::vector<ProfileEntry
     if (PathExists(path)) return false;
     text.emplace();
   }
-  for (const ProfileEntry& entry : entries) *text = SetProfileValue(*text, entry.section, entry.key, entry.value);
+  for (const ProfileEntry& entry : entries) {
+    std::optional<std::string> changed = SetProfileValue(*text, entry.section, entry.key, entry.value);
+    if (!changed) return false;
+    *text = std::move(*changed);
+  }
   return WriteFileReplacing(path, *text);
 }
 

@@ -29,7 +29,8 @@ std::optional<std::string> FindProfileValue(std::string_view text, std::string_v
 // The INI text with the key set to the value: the first matching key's line is
 // replaced, else the key is added at the end of the first matching section
 // (before its trailing blank lines), else a new section is added at the end.
-std::string SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
+// nullopt when a Windows-1252 file that must become UTF-8 cannot be converted.
+std::optional<std::string> SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
                             std::string_view value);
 
 // Whether a key written under the section is found again by the reader: no

@@ -47,21 +47,24 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8, bool lenient) {
 
 }  // namespace
 
-std::u16string Windows1252ToUtf16(std::string_view bytes) {
+std::optional<std::u16string> Windows1252ToUtf16(std::string_view bytes) {
   const Converter converter = OpenWindows1252();
-  if (!converter || bytes.empty()) return std::u16string();
+  if (!converter) return std::nullopt;
+  if (bytes.empty()) return std::u16string();
   // One byte is one UTF-16 unit in this code page.
   std::u16string out(bytes.size(), u'\0');
   UErrorCode status = U_ZERO_ERROR;
   const int32_t length = ucnv_toUChars(converter.get(), out.data(), static_cast<int32_t>(out.size()), bytes.data(),
                                        static_cast<int32_t>(bytes.size()), &status);
-  if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return std::u16string();
+  if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return std::nullopt;
   out.resize(static_cast<std::size_t>(length));
   return out;
 }
 
-std::string Windows1252ToUtf8(std::string_view bytes) {
-  return Utf16ToUtf8Strict(Windows1252ToUtf16(bytes)).value_or(std::string());
+std::optional<std::string> Windows1252ToUtf8(std::string_view bytes) {
+  const std::optional<std::u16string> text = Windows1252ToUtf16(bytes);
+  if (!text) return std::nullopt;
+  return Utf16ToUtf8Strict(*text);
 }
 
 std::optional<std::string> Utf8ToWindows1252(std::string_view utf8) {
@@ -77,7 +80,7 @@ std::optional<std::string> Utf8ToWindows1252(std::string_view utf8) {
   if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) return std::nullopt;
   out.resize(static_cast<std::size_t>(length));
   // Only a character that comes back unchanged counts as held by the code page.
-  if (Windows1252ToUtf16(out) != *text) return std::nullopt;
+  if (Windows1252ToUtf16(out) != text) return std::nullopt;
   return out;
 }
 
