@@ -19,7 +19,11 @@ std::string IniReadString(const std::string& path, const std::string& section, c
   std::string value = os::ReadProfileString(path, section, key, defaultText);
   if (value.size() <= kMaxValueLength) return value;  // no more characters than bytes
   std::u16string text = Utf8ToUtf16(value);
-  if (text.size() > kMaxValueLength) text.resize(kMaxValueLength);
+  if (text.size() > kMaxValueLength) {
+    // A character of two units that the cut would split is left out whole.
+    const bool splitsPair = text[kMaxValueLength - 1] >= 0xD800 && text[kMaxValueLength - 1] < 0xDC00;
+    text.resize(splitsPair ? kMaxValueLength - 1 : kMaxValueLength);
+  }
   return Utf16ToUtf8(text);
 }
 
