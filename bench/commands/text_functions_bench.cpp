@@ -6,8 +6,8 @@
 // there, the search and, for Text.Replace, the result built, copied into the
 // command's result and handed back through Return (copies again).
 // The hand-written baselines are what a careful C++ version would do with no
-// script values: the same letter-case fold, searching the text in place with
-// FindFolded (no folded copy), and for the replacement a new std::u16string
+// script values: the same letter-case rule, searching the text in place with
+// FindLowered (no lowered copy), and for the replacement a new std::u16string
 // reserved at the text's length and appended to once per match.
 // A last figure gives the heap bytes that one Structure.Evaluate of a
 // one-line text leaves behind (each evaluation keeps its compiled script).
@@ -64,12 +64,12 @@ World& SetUpWorld() {
 }
 
 std::u16string HandReplace(std::u16string_view text, std::u16string_view find, std::u16string_view with) {
-  const std::u16string foldedFind = os::FoldCase(find);
+  const std::u16string loweredFind = os::LowerCase(find);
   std::u16string out;
   out.reserve(text.size());
   std::size_t copied = 0;
-  for (std::size_t at = os::FindFolded(text, foldedFind); at != std::u16string_view::npos;
-       at = os::FindFolded(text, foldedFind, at + find.size())) {
+  for (std::size_t at = os::FindLowered(text, loweredFind); at != std::u16string_view::npos;
+       at = os::FindLowered(text, loweredFind, at + find.size())) {
     out.append(text.substr(copied, at - copied));
     out.append(with);
     copied = at + find.size();
@@ -98,7 +98,7 @@ BENCHMARK(BM_ScriptTextSearch)->Unit(benchmark::kMicrosecond);
 
 void BM_HandTextSearch(benchmark::State& state) {
   World& world = SetUpWorld();
-  for (auto _ : state) benchmark::DoNotOptimize(os::FindFolded(world.text, os::FoldCase(u"NEEDLEZ")));
+  for (auto _ : state) benchmark::DoNotOptimize(os::FindLowered(world.text, os::LowerCase(u"NEEDLEZ")));
 }
 BENCHMARK(BM_HandTextSearch)->Unit(benchmark::kMicrosecond);
 

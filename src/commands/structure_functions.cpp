@@ -49,7 +49,7 @@ void InlineIf(InternalCall& call) {
 }
 
 // Two numeric-looking values compare as numbers when either is a text; other
-// texts as texts (trimmed and case-folded under loose comparison); values
+// texts as texts (trimmed and lower-cased under loose comparison); values
 // without a text as they are.
 int CompareValues(const Variant& a, const Variant& b) {
   if (a.IsText() || b.IsText()) {
@@ -61,8 +61,8 @@ int CompareValues(const Variant& a, const Variant& b) {
     std::u16string p = VarToText(a);
     std::u16string q = VarToText(b);
     if (ScriptLooseNameMatching()) {
-      p = TrimFolded(p);
-      q = TrimFolded(q);
+      p = TrimLowered(p);
+      q = TrimLowered(q);
     }
     const int c = p.compare(q);
     return c < 0 ? -1 : c > 0 ? 1 : 0;

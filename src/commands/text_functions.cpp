@@ -99,7 +99,7 @@ void EndsWith(InternalCall& call) {
 
 void Contains(InternalCall& call) {
   AnswerTruth(
-      call, os::FindFolded(call.ArgumentText(0), os::FoldCase(call.ArgumentText(1))) != std::u16string::npos);
+      call, os::FindLowered(call.ArgumentText(0), os::LowerCase(call.ArgumentText(1))) != std::u16string::npos);
 }
 
 // Forward: the first match beginning at or after start. Backward: the last
@@ -107,23 +107,23 @@ void Contains(InternalCall& call) {
 void Search(InternalCall& call) {
   std::u16string converted;
   const std::u16string_view text = ArgumentTextView(call, 0, converted);
-  const std::u16string part = os::FoldCase(call.ArgumentText(1));
+  const std::u16string part = os::LowerCase(call.ArgumentText(1));
   const std::int32_t start = call.ArgumentLong(2);
   const bool backwards = call.ArgumentBoolean(3);
   std::size_t found = std::u16string::npos;
   if (!backwards) {
     if (start < 1) RaiseInvalidArgument();
-    found = os::FindFolded(text, part, static_cast<std::size_t>(start) - 1);
+    found = os::FindLowered(text, part, static_cast<std::size_t>(start) - 1);
   } else {
     if (start < 1 && start != -1) RaiseInvalidArgument();
     const std::size_t from = start == -1 ? text.size() : static_cast<std::size_t>(start) - 1;
-    found = os::RFindFolded(text, part, from);
+    found = os::RFindLowered(text, part, from);
   }
   call.Answer(Variant::Long(found == std::u16string::npos ? 0 : static_cast<std::int32_t>(found) + 1));
 }
 
 // Every match of find (any letter case), scanning on after each replacement.
-// The text is read in place and searched without a folded copy; the result
+// The text is read in place and searched without a lowered copy; the result
 // is sized from the matches, and checked against the cap, before it is built.
 void Replace(InternalCall& call) {
   std::u16string convertedText;
@@ -136,10 +136,10 @@ void Replace(InternalCall& call) {
     AnswerText(call, std::u16string(text));
     return;
   }
-  const std::u16string foldedFind = os::FoldCase(find);
+  const std::u16string loweredFind = os::LowerCase(find);
   std::vector<std::size_t> matches;
-  for (std::size_t at = os::FindFolded(text, foldedFind); at != std::u16string::npos;
-       at = os::FindFolded(text, foldedFind, at + find.size())) {
+  for (std::size_t at = os::FindLowered(text, loweredFind); at != std::u16string::npos;
+       at = os::FindLowered(text, loweredFind, at + find.size())) {
     matches.push_back(at);
   }
   const auto length = static_cast<std::uint64_t>(text.size()) - matches.size() * find.size() +

@@ -24,6 +24,20 @@ std::u16string UpToNul(const std::u16string& text) { return text.substr(0, text.
 
 bool HasLineBreak(const std::u16string& text) { return text.find_first_of(u"\r\n") != std::u16string::npos; }
 
+// A surrogate without its other half has no character to store: UTF-8 would
+// write a stand-in that every other lone surrogate shares.
+bool HasLoneSurrogate(const std::u16string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+      ++i;
+    } else if (c >= 0xD800 && c < 0xE000) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void AxisValueProperty(float& axis, ScriptValue& result, bool assign, const Variant& value) {
@@ -54,21 +68,26 @@ void ScriptSaveSetting(const std::u16string& section, const std::u16string& key,
   const std::u16string s = UpToNul(section);
   const std::u16string k = UpToNul(key);
   const std::u16string v = UpToNul(value);
-  const std::string ansiSection = Utf16ToAnsi(s);
-  const std::string ansiKey = Utf16ToAnsi(k);
-  if (HasLineBreak(v) || !os::ProfileNamesReadBack(ansiSection, ansiKey)) {
+  if (HasLoneSurrogate(s) || HasLoneSurrogate(k) || HasLoneSurrogate(v)) {
+    RaiseError(kErrData,
+               "A setting cannot be saved with half of a surrogate pair in its section, key or value: the settings "
+               "file holds whole characters only.");
+  }
+  const std::string utf8Section = Utf16ToUtf8(s);
+  const std::string utf8Key = Utf16ToUtf8(k);
+  if (HasLineBreak(v) || !os::ProfileNamesReadBack(utf8Section, utf8Key)) {
     RaiseError(kErrData,
                "A setting cannot be saved where it cannot be read back: with a line break in its section, key or "
                "value, a blank at either end of its section or key, an \"=\" in its key, a \";\" or \"[\" at the "
                "start of its key or a \"]\" in its section.");
   }
-  IniWriteString(SettingsPath(), ansiSection, ansiKey, Utf16ToAnsi(v));
+  IniWriteString(SettingsPath(), utf8Section, utf8Key, Utf16ToUtf8(v));
 }
 
 std::u16string ScriptLoadSetting(const std::u16string& section, const std::u16string& key,
                                  const std::u16string& defaultText) {
-  return AnsiToUtf16(IniReadString(SettingsPath(), Utf16ToAnsi(UpToNul(section)), Utf16ToAnsi(UpToNul(key)),
-                                   Utf16ToAnsi(UpToNul(defaultText))));
+  return Utf8ToUtf16(IniReadString(SettingsPath(), Utf16ToUtf8(UpToNul(section)), Utf16ToUtf8(UpToNul(key)),
+                                   Utf16ToUtf8(UpToNul(defaultText))));
 }
 
 }  // namespace kiv

@@ -2,12 +2,14 @@
 
 #include <cstddef>
 
+#include "core/text_encoding.h"
 #include "platform/os/private_profile.h"
 
 namespace kiv {
 namespace {
 
-// Values are read into a buffer of 65,526 characters with room for the final NUL.
+// Values are read into a buffer of 65,526 characters (UTF-16 units) with room
+// for the final NUL.
 constexpr std::size_t kMaxValueLength = 65525;
 
 }  // namespace
@@ -15,8 +17,14 @@ constexpr std::size_t kMaxValueLength = 65525;
 std::string IniReadString(const std::string& path, const std::string& section, const std::string& key,
                           const std::string& defaultText) {
   std::string value = os::ReadProfileString(path, section, key, defaultText);
-  if (value.size() > kMaxValueLength) value.resize(kMaxValueLength);
-  return value;
+  if (value.size() <= kMaxValueLength) return value;  // no more characters than bytes
+  std::u16string text = Utf8ToUtf16(value);
+  if (text.size() > kMaxValueLength) {
+    // A character of two units that the cut would split is left out whole.
+    const bool splitsPair = text[kMaxValueLength - 1] >= 0xD800 && text[kMaxValueLength - 1] < 0xDC00;
+    text.resize(splitsPair ? kMaxValueLength - 1 : kMaxValueLength);
+  }
+  return Utf16ToUtf8(text);
 }
 
 std::int32_t IniReadInt(const std::string& path, const std::string& section, const std::string& key,

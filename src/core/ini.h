@@ -1,6 +1,7 @@
 #pragma once
 // INI access with the behaviour of the Windows private-profile functions.
-// Paths are UTF-8; section, key and value texts are Windows-1252 bytes.
+// Paths, sections, keys and values are UTF-8; the file keeps the code page it
+// can hold them in (platform/os/private_profile.h).
 #include <cstdint>
 #include <string>
 

@@ -8,7 +8,7 @@ std::u16string NameIndexKey(std::u16string_view name) {
   const std::size_t first = name.find_first_not_of(u' ');
   if (first == std::u16string_view::npos) return std::u16string();
   const std::size_t last = name.find_last_not_of(u' ');
-  return os::FoldCase(name.substr(first, last - first + 1));
+  return os::LowerCase(name.substr(first, last - first + 1));
 }
 
 void NameIndex::Build(const std::vector<std::u16string_view>& names, const void* storage) const {

@@ -36,7 +36,7 @@ constexpr const char* kBoxCaption = "RunTimeKiv";
 constexpr const char* kTempFileName = "TEMP.DAT";
 constexpr std::int32_t kStoredSize = -1;
 
-std::uint8_t Fold(char c) { return os::AnsiFoldCase(c); }
+std::uint8_t Lower(char c) { return os::AnsiLowerCase(c); }
 
 [[noreturn]] void Truncated() { RaiseError(kErrData, "The package file ends too early."); }
 
@@ -200,7 +200,7 @@ bool MatchOne(std::string_view pattern, std::size_t p, char c, std::size_t& next
   next = p + 1;
   if (token == '?') return true;
   if (token == '#') return c >= '0' && c <= '9';
-  if (token != '[') return Fold(token) == Fold(c);
+  if (token != '[') return Lower(token) == Lower(c);
   const std::size_t close = pattern.find(']', p + 1);
   if (close == std::string_view::npos) return c == '[';  // an unclosed "[" is itself
   next = close + 1;
@@ -210,14 +210,14 @@ bool MatchOne(std::string_view pattern, std::size_t p, char c, std::size_t& next
     negated = true;
     ++i;
   }
-  const std::uint8_t folded = Fold(c);
+  const std::uint8_t lowered = Lower(c);
   bool inList = false;
   while (i < close && !inList) {
     if (i + 2 < close && pattern[i + 1] == '-') {
-      inList = folded >= Fold(pattern[i]) && folded <= Fold(pattern[i + 2]);
+      inList = lowered >= Lower(pattern[i]) && lowered <= Lower(pattern[i + 2]);
       i += 3;
     } else {
-      inList = folded == Fold(pattern[i]);
+      inList = lowered == Lower(pattern[i]);
       ++i;
     }
   }

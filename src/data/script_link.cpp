@@ -37,16 +37,16 @@ void LinkBranches(Script& script) {
   }
 }
 
-std::u16string TrimFolded(const std::u16string& text) {
+std::u16string TrimLowered(const std::u16string& text) {
   std::size_t first = text.find_first_not_of(u' ');
   if (first == std::u16string::npos) return std::u16string();
   std::size_t last = text.find_last_not_of(u' ');
-  return os::FoldCase(std::u16string_view(text).substr(first, last - first + 1));
+  return os::LowerCase(std::u16string_view(text).substr(first, last - first + 1));
 }
 
 // The keyword of Actor("...") or Field("..."), -1 when the call is not one.
 std::int32_t KeywordOf(std::int32_t callSymbol, std::u16string word, bool loose) {
-  if (loose) word = TrimFolded(word);
+  if (loose) word = TrimLowered(word);
   if (callSymbol == kSymActor) {
     if (word == u"main") return 0;
     if (word == u"relate") return 1;

@@ -29,10 +29,10 @@ constexpr const char* kModelName = "$model$";
 // Most vertices a model may have; a model with more is refused.
 constexpr std::size_t kMaxVertices = 1u << 22;
 
-// The last part of a path written with either separator, case-folded.
+// The last part of a path written with either separator, lower-cased.
 std::u16string BaseName(const std::string& path) {
   const std::size_t slash = path.find_last_of("/\\");
-  return os::FoldCase(Utf8ToUtf16(slash == std::string::npos ? path : path.substr(slash + 1)));
+  return os::LowerCase(Utf8ToUtf16(slash == std::string::npos ? path : path.substr(slash + 1)));
 }
 
 class ByteStream : public Assimp::IOStream {
@@ -70,7 +70,7 @@ class ByteStream : public Assimp::IOStream {
 class EntryFiles : public Assimp::IOSystem {
  public:
   EntryFiles(std::string modelName, const ByteList& model, const EmbeddedResource& resource)
-      : modelName_(os::FoldCase(Utf8ToUtf16(modelName))), model_(model), resource_(resource) {}
+      : modelName_(os::LowerCase(Utf8ToUtf16(modelName))), model_(model), resource_(resource) {}
   bool Exists(const char* file) const override { return Find(file) != nullptr; }
   char getOsSeparator() const override { return '/'; }
   Assimp::IOStream* Open(const char* file, const char* mode) override {

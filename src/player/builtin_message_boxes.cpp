@@ -60,16 +60,16 @@ void SetUpSlotMenu(MessageBox& box, const char16_t* message, bool firstTime) {
   SetLastItem(box, kSlotCount - 1);
   if (!firstTime) return;
   std::vector<std::u16string> names;
-  for (std::int32_t slot = 0; slot < kSlotCount; ++slot) names.push_back(AnsiToUtf16(ReadSlotName(slot)));
+  for (std::int32_t slot = 0; slot < kSlotCount; ++slot) names.push_back(ReadSlotName(slot));
   SetItems(box, names);
 }
 
 }  // namespace
 
 
-std::string ReadSlotName(std::int32_t slot) {
-  return IniReadString(SettingsIniPath(), "Save", "Slot" + std::to_string(slot),
-                       "Slot " + std::to_string(slot + 1));
+std::u16string ReadSlotName(std::int32_t slot) {
+  return Utf8ToUtf16(IniReadString(SettingsIniPath(), "Save", "Slot" + std::to_string(slot),
+                                   "Slot " + std::to_string(slot + 1)));
 }
 
 void InitMessageBoxes(bool firstTime) {

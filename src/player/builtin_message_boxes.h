@@ -22,6 +22,6 @@ inline constexpr std::int32_t kSlotCount = 4;
 void InitMessageBoxes(bool firstTime);
 
 // The name of a slot (0 to 3) from [Save] "Slot<n>", default "Slot <n + 1>".
-std::string ReadSlotName(std::int32_t slot);
+std::u16string ReadSlotName(std::int32_t slot);
 
 }  // namespace kiv

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/text_encoding.h"
 #include "dialogs/player_settings.h"
 #include "player/builtin_message_boxes.h"
 #include "player/slot_menu.h"
@@ -28,7 +29,7 @@ void StartLoadWindow::Form_Load() {
   ui::ControlArrayOf& buttons = Controls(kSlotButtons);
   for (std::int32_t n = 0; n < kSlotCount; ++n) {
     ui::Control& button = buttons[static_cast<std::size_t>(n)];
-    button.caption = ReadSlotName(n);
+    button.caption = Utf16ToAnsi(ReadSlotName(n));  // captions are Windows-1252 texts
     // Only a regular file is a save: a folder or a special file of that name counts as missing.
     std::error_code error;
     button.enabled = std::filesystem::is_regular_file(SlotSavePath(n), error);

@@ -80,7 +80,7 @@ void RunSaveSlots(std::int32_t ms) {
   rename.glyphs =
       dataHooks.WrapText(0, u"New name for slot " + Digits(slot + 1) + u":", 0, rename.lineCount, 1.0f);
   OpenBox(kRenameSlotBox);
-  rename.inputText = AnsiToUtf16(ReadSlotName(slot));
+  rename.inputText = ReadSlotName(slot);
   LayOutInput(kRenameSlotBox);
   keys.keyReturnHeld = true;
 }
@@ -105,7 +105,7 @@ void RunRename() {
     if (slot < static_cast<std::int32_t>(box.items.size()))
       box.items[static_cast<std::size_t>(slot)].glyphs = shown;
   }
-  IniWriteString(SettingsIniPath(), "Save", "Slot" + std::to_string(slot), Utf16ToAnsi(rename.inputText));
+  IniWriteString(SettingsIniPath(), "Save", "Slot" + std::to_string(slot), Utf16ToUtf8(rename.inputText));
   try {
     SaveGame(SlotSavePath(slot));
   } catch (...) {

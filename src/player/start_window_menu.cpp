@@ -2,6 +2,7 @@
 
 #include "core/ini.h"
 #include "core/package.h"
+#include "core/text_encoding.h"
 #include "data/game_data.h"
 #include "dialogs/player_settings.h"
 #include "dialogs/settings_file.h"
@@ -19,7 +20,8 @@ MenuIni::MenuIni() : present_(PackageExtractToTemp("DATA.INI")) {}
 
 std::string MenuIni::Text(const std::string& key, const std::string& defaultText) const {
   if (!present_) return defaultText;
-  return IniReadString(PackageTempFilePath(), kMenuSection, key, defaultText);
+  // The captions are Windows-1252 texts; the file is read in UTF-8.
+  return Utf8ToAnsi(IniReadString(PackageTempFilePath(), kMenuSection, AnsiToUtf8(key), AnsiToUtf8(defaultText)));
 }
 
 std::int32_t MenuIni::Number(const std::string& key, std::int32_t defaultValue) const {

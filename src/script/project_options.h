@@ -3,7 +3,7 @@
 namespace kiv {
 
 // Option flag 23: names, keywords and text comparisons are trimmed and
-// case-folded on both sides before they are compared.
+// lower-cased on both sides before they are compared.
 bool ScriptLooseNameMatching();
 
 // Option flag 28: movement axis values are whole numbers -1, 0 or 1.

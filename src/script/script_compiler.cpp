@@ -189,7 +189,7 @@ class ExpressionTokenizer {
   std::size_t WordOrOperand(std::size_t p) {
     const std::size_t blank = text_.find(u' ', p);
     const std::u16string word =
-        blank == std::u16string_view::npos ? std::u16string() : os::FoldCase(text_.substr(p, blank - p));
+        blank == std::u16string_view::npos ? std::u16string() : os::LowerCase(text_.substr(p, blank - p));
     char16_t key = 0;
     if (word == u"and") key = u'A';
     if (word == u"or") key = u'O';
@@ -252,10 +252,10 @@ class ExpressionTokenizer {
   std::u16string pendingCallName_;
 };
 
-// The first word, case-folded: the declaration keywords are found in any letter case.
-std::u16string FirstWordFolded(const std::u16string& line) {
+// The first word, lower-cased: the declaration keywords are found in any letter case.
+std::u16string FirstWordLowered(const std::u16string& line) {
   const std::size_t blank = line.find(u' ');
-  return os::FoldCase(blank == std::u16string::npos ? line : line.substr(0, blank));
+  return os::LowerCase(blank == std::u16string::npos ? line : line.substr(0, blank));
 }
 
 bool IsNonStatementLine(const std::u16string& line, const std::u16string& word) {
@@ -336,7 +336,7 @@ void CompileScript(Script& script) {
   for (const std::u16string& raw : lines) {
     const std::u16string line = TrimLeftBlanks(raw);
     if (!line.empty() && line.front() == u':') labels.emplace_back(line.substr(1), statementCount);
-    if (!IsNonStatementLine(line, FirstWordFolded(line))) ++statementCount;
+    if (!IsNonStatementLine(line, FirstWordLowered(line))) ++statementCount;
   }
 
   // Pass 2: statements and variables.
@@ -349,7 +349,7 @@ void CompileScript(Script& script) {
     for (; lineIndex < lines.size(); ++lineIndex) {
       const std::u16string line = TrimLeftBlanks(lines[lineIndex]);
       if (line.empty() || line.front() == u'\'' || line.front() == u':') continue;
-      const std::u16string word = FirstWordFolded(line);
+      const std::u16string word = FirstWordLowered(line);
       if (word == u"local") {
         script.frameTemplate.locals.push_back(NewVariable(TextFrom(line, 6)));
         continue;

@@ -34,7 +34,7 @@ constexpr DirectionWords kDirectionWords[] = {
 };
 // clang-format on
 
-// The direction of a trimmed, case-folded word; -1 for none.
+// The direction of a trimmed, lower-cased word; -1 for none.
 std::int32_t DirectionOfWord(const std::u16string& word) {
   for (std::size_t d = 0; d < std::size(kDirectionWords); ++d) {
     const DirectionWords& words = kDirectionWords[d];
@@ -56,7 +56,7 @@ std::int32_t ScriptConvertDirection(const Variant& value, bool allowEmpty, bool 
   if (value.IsText()) {
     const std::u16string& text = value.AsText();
     if (text.empty() && allowEmpty) return 8;
-    const std::int32_t direction = DirectionOfWord(TrimFolded(text));
+    const std::int32_t direction = DirectionOfWord(TrimLowered(text));
     if (direction >= 0) return direction;
     if (IsNumericValue(value)) {
       return AngleToQuarterDirection(WrapAngle(static_cast<float>(ToNumber(ParseNumber(text)))));
@@ -71,7 +71,7 @@ std::int32_t ScriptConvertDirection(const Variant& value, bool allowEmpty, bool 
 float ScriptConvertRotation(const Variant& value, bool raise) {
   if (value.IsText()) {
     const std::u16string& text = value.AsText();
-    const std::int32_t direction = DirectionOfWord(TrimFolded(text));
+    const std::int32_t direction = DirectionOfWord(TrimLowered(text));
     if (direction >= 0) return kDirectionWords[static_cast<std::size_t>(direction)].angle;
     if (IsNumericValue(value)) return static_cast<float>(ToNumber(ParseNumber(text)));
     if (raise) RaiseInvalid("Rotation/angle/direction ", text);
@@ -84,7 +84,7 @@ float ScriptConvertRotation(const Variant& value, bool raise) {
 std::uint8_t ScriptConvertBoolean(const Variant& value, bool raise) {
   if (value.Type() == kVarLong) return value.AsLong() != 0 ? 1 : 0;  // IF on a comparison
   if (value.IsText()) {
-    const std::u16string word = TrimFolded(value.AsText());
+    const std::u16string word = TrimLowered(value.AsText());
     if (word == u"yes" || word == u"true" || word == u"on" || word == u"1") return 1;
     if (word == u"no" || word == u"false" || word == u"off" || word == u"0" || word.empty()) return 0;
     if (IsNumericValue(value)) return 1;

@@ -23,11 +23,11 @@ std::u16string DecimalText(std::int32_t value) {
 }
 
 // The value of the first word, or decimal text of a value, in the row that
-// the trimmed, case-folded text equals; 0 and, with raise, the invalid-word
+// the trimmed, lower-cased text equals; 0 and, with raise, the invalid-word
 // error when none does.
 std::int32_t ConvertWord(std::u16string_view text, std::initializer_list<Word> row, const char* prefix,
                          bool raise) {
-  const std::u16string key = TrimFolded(text);
+  const std::u16string key = TrimLowered(text);
   for (const Word& entry : row) {
     if (key == entry.word || key == DecimalText(entry.value)) return entry.value;
   }

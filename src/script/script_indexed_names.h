@@ -1,6 +1,6 @@
 #pragma once
 // Look-ups by name through a table's NameIndex, giving the answers of the
-// scans they replace: the index hands the records whose trimmed, case-folded
+// scans they replace: the index hands the records whose trimmed, lower-cased
 // name equals the searched one's, and each is confirmed with the scan's own
 // rule, in table order. Debug builds also run the scan and stop on any
 // difference, so a writer that changes names in place without invalidating its

@@ -22,11 +22,11 @@ namespace {
 
 // The name as it is compared (and quoted in messages).
 std::u16string Prepared(std::u16string_view name, bool loose) {
-  return loose ? TrimFolded(name) : std::u16string(name);
+  return loose ? TrimLowered(name) : std::u16string(name);
 }
 
 bool NameMatches(const std::u16string& recordName, const std::u16string& prepared, bool loose) {
-  return loose ? TrimFolded(recordName) == prepared : recordName == prepared;
+  return loose ? TrimLowered(recordName) == prepared : recordName == prepared;
 }
 
 // The index of the first record that take admits and whose name equals the
@@ -197,7 +197,7 @@ ScriptValue ScriptLookupSprite(std::u16string_view name, std::int32_t category, 
   const std::int32_t index =
       FindIndexed(gameData.spriteSets, gameData.names.spriteSets, prepared, loose,
                   [category](const SpriteSet& set) { return category == -1 || set.category == category; });
-  if (index >= 0 || TrimFolded(name) == u"(none)") return Result(kObjectSprite, index);
+  if (index >= 0 || TrimLowered(name) == u"(none)") return Result(kObjectSprite, index);
   if (raise) {
     if (category == -1) RaiseNotFound("Sprite ", prepared, kDoesNotExist);
     RaiseNotFound("Sprite ", prepared,

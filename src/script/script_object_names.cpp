@@ -33,7 +33,7 @@ bool InAreaDamageTrigger() {
 ScriptSearchName ScriptPrepareName(std::u16string_view argument) {
   ScriptSearchName name;
   name.loose = ScriptLooseNameMatching();
-  name.text = name.loose ? TrimFolded(argument) : std::u16string(argument);
+  name.text = name.loose ? TrimLowered(argument) : std::u16string(argument);
   return name;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // How the names that scripts write meet the names stored in the game: the
-// project's name rule (exact, or trimmed and case-folded on both sides), and
+// project's name rule (exact, or trimmed and lower-cased on both sides), and
 // the scripting ID that a stored object name hands to scripts.
 #include <cstdint>
 #include <string>
@@ -10,18 +10,18 @@ namespace kiv {
 
 // A name as a script wrote it, in the form it is compared (and quoted) in.
 struct ScriptSearchName {
-  std::u16string text;  // trimmed and case-folded when loose
+  std::u16string text;  // trimmed and lower-cased when loose
   bool loose = false;
 };
 
 // The argument under the project's name rule.
 ScriptSearchName ScriptPrepareName(std::u16string_view argument);
 
-// A stored name, once trimmed and case-folded, equals the prepared text.
+// A stored name, once trimmed and lower-cased, equals the prepared text.
 bool ScriptLooseNameEquals(std::u16string_view stored, std::u16string_view prepared);
 
 // A stored name equals the prepared text: exactly, or (loose) once trimmed and
-// case-folded. Allocates nothing, and the exact test is inline: resolvers
+// lower-cased. Allocates nothing, and the exact test is inline: resolvers
 // call it for every record they pass.
 inline bool ScriptNameMatches(std::u16string_view stored, std::u16string_view prepared, bool loose) {
   return loose ? ScriptLooseNameEquals(stored, prepared) : stored == prepared;

@@ -77,8 +77,8 @@ Variant ScriptBinaryOperator(char16_t op, const Variant& left, const Variant& ri
     std::u16string p = JoinText(*a);
     std::u16string q = JoinText(*b);
     if (loose) {
-      p = TrimFolded(p);
-      q = TrimFolded(q);
+      p = TrimLowered(p);
+      q = TrimLowered(q);
     }
     const int c = p.compare(q);
     return c < 0 ? -1 : c > 0 ? 1 : 0;

@@ -91,7 +91,7 @@ std::string ScriptExpectingMessage(const char* what, const char* mapWord, std::i
 }
 
 std::u16string ScriptPrefixedName(const char16_t* prefix, const ScriptSearchName& name) {
-  std::u16string searched = name.loose ? os::FoldCase(prefix) : std::u16string(prefix);
+  std::u16string searched = name.loose ? os::LowerCase(prefix) : std::u16string(prefix);
   searched += name.text;
   return searched;
 }

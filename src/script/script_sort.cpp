@@ -72,7 +72,7 @@ void SortRange(std::int32_t low, std::int32_t high, bool descending, bool numeri
       Rearrange(keys, low, at);
     } else {
       std::vector<std::u16string> texts(count);
-      for (std::size_t k = 0; k < count; ++k) texts[k] = TrimFolded(VarToText(at(low + static_cast<std::int32_t>(k))));
+      for (std::size_t k = 0; k < count; ++k) texts[k] = TrimLowered(VarToText(at(low + static_cast<std::int32_t>(k))));
       std::vector<TextKey> keys(count);
       for (std::size_t k = 0; k < count; ++k) keys[k] = TextKey{texts[k], static_cast<std::int32_t>(k)};
       SortKeys(keys, descending);
@@ -95,8 +95,8 @@ bool ScriptCompareForSort(const Variant& p, const Variant& q, bool descending, b
     const double b = ToNumber(q);
     return descending ? a > b : a < b;
   }
-  const std::u16string a = TrimFolded(VarToText(p));
-  const std::u16string b = TrimFolded(VarToText(q));
+  const std::u16string a = TrimLowered(VarToText(p));
+  const std::u16string b = TrimLowered(VarToText(q));
   return descending ? a > b : a < b;
 }
 

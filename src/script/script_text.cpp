@@ -17,7 +17,7 @@ std::u16string TrimLeftBlanks(std::u16string_view text) {
   return std::u16string(text.substr(first));
 }
 
-std::u16string TrimFolded(std::u16string_view text) { return os::FoldCase(TrimBlanks(text)); }
+std::u16string TrimLowered(std::u16string_view text) { return os::LowerCase(TrimBlanks(text)); }
 
 std::u16string TextFrom(std::u16string_view text, std::size_t start) {
   if (start >= text.size()) return std::u16string();

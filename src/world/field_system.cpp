@@ -105,7 +105,7 @@ void EvaluateSize(std::int32_t map, std::int32_t field, std::size_t slot) {
 bool SpriteNameDiffers(std::int32_t spriteSet, const std::u16string& text) {
   if (spriteSet < 0 || static_cast<std::size_t>(spriteSet) >= gameData.spriteSets.size()) return true;
   const std::u16string& name = gameData.spriteSets[static_cast<std::size_t>(spriteSet)].name;
-  if (dataHooks.LooseNameMatching()) return TrimFolded(name) != TrimFolded(text);
+  if (dataHooks.LooseNameMatching()) return TrimLowered(name) != TrimLowered(text);
   return name != text;
 }
 

@@ -150,6 +150,9 @@ TEST_F(Settings, TextsThatWouldWriteOtherKeysAreRefusedAndTheFileStays) {
       {u"Game", u"[Level", u"3]"},
       {u" Game", u"Level", u"3"},
       {u"Game", u"Level\t", u"3"},
+      // half of a surrogate pair has no character of its own to store
+      {u"Game", std::u16string(1, static_cast<char16_t>(0xD800)), u"3"},
+      {u"Game", u"Level", u"3" + std::u16string(1, static_cast<char16_t>(0xDC00))},
   };
   for (const Case& c : refused) {
     try {

@@ -51,6 +51,19 @@ TEST(IniReadString, LongValueIsCutTo65525Characters) {
   const std::string value(70000, 'x');
   test::WriteTestFile(path, "[S]\r\nk=" + value + "\r\n");
   EXPECT_EQ(IniReadString(path, "S", "k", ""), value.substr(0, 65525));
+  // The cut counts characters, not the bytes of a UTF-8 file.
+  std::string letters;
+  for (int i = 0; i < 40000; ++i) letters += "Ж";
+  test::WriteTestFile(path, "\xEF\xBB\xBF[S]\r\nk=" + letters + "\r\n");
+  EXPECT_EQ(IniReadString(path, "S", "k", ""), letters);
+  test::WriteTestFile(path, "\xEF\xBB\xBF[S]\r\nk=" + letters + letters + "\r\n");
+  EXPECT_EQ(IniReadString(path, "S", "k", ""), (letters + letters).substr(0, 2 * 65525));
+  // A character of two UTF-16 units is not split: the 65525th unit would be
+  // the first half of a face.
+  std::string faces;
+  for (int i = 0; i < 32763; ++i) faces += "\U0001F600";
+  test::WriteTestFile(path, "\xEF\xBB\xBF[S]\r\nk=" + faces + "\r\n");
+  EXPECT_EQ(IniReadString(path, "S", "k", ""), faces.substr(0, 4 * 32762));
 }
 
 TEST(IniWriteString, KeepsEveryOtherLineByteForByte) {

@@ -147,7 +147,7 @@ TEST_F(PackageTest, FindsTheFirstEntryIgnoringCase) {
   ASSERT_EQ(LoadNames({"maps/a.kmp", "INTRO.kst", "intro.KST", "\xC9T\xC9.kmp", "x"}), 0);
   EXPECT_EQ(PackageFindEntry("intro.kst"), 1);
   EXPECT_EQ(PackageFindEntry("INTRO.KST"), 1);
-  EXPECT_EQ(PackageFindEntry("\xE9t\xE9.KMP"), 3);  // Windows-1252 letters fold too
+  EXPECT_EQ(PackageFindEntry("\xE9t\xE9.KMP"), 3);  // Windows-1252 letters are lowered too
   EXPECT_EQ(PackageFindEntry("INTRO"), -1);
   EXPECT_EQ(PackageFindEntry("a.kmp"), -1);
   EXPECT_EQ(PackageFindEntry(""), -1);

@@ -8,7 +8,7 @@
 namespace kiv::os {
 namespace {
 
-TEST(LetterCase, FoldsEveryScriptTheSameWay) {
+TEST(LetterCase, LowersEveryScriptTheSameWay) {
   struct Case {
     std::u16string a;
     std::u16string b;
@@ -19,7 +19,12 @@ TEST(LetterCase, FoldsEveryScriptTheSameWay) {
       {u"ÀÉÎ", u"àéî", true},
       {u"ЖУК", u"жук", true},      // Cyrillic
       {u"ΑΒΓ", u"αβγ", true},      // Greek
-      {u"ΣΟΦΟΣ", u"σοφος", true},  // final sigma folds with sigma
+      {u"ΣΟΦΟΣ", u"σοφοσ", true},
+      {u"ΣΟΦΟΣ", u"σοφος", false},  // capital sigma lowers to sigma, not to final sigma
+      {u"İ", u"i", true},           // capital I with dot above lowers to i
+      {u"µ", u"Μ", false},          // the micro sign stays itself; capital mu lowers to mu
+      {u"ſ", u"s", false},          // the long s is a small letter already
+      {u"K", u"k", true},      // the Kelvin sign lowers to k
       {u"ĀB", u"āb", true},        // Latin Extended-A
       {u"Ǆ", u"ǆ", true},
       {u"\U00010400", u"\U00010428", true},  // Deseret, a surrogate pair
@@ -28,28 +33,28 @@ TEST(LetterCase, FoldsEveryScriptTheSameWay) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EqualIgnoringCase(c.a, c.b), c.equal);
-    EXPECT_EQ(FoldCase(c.a) == FoldCase(c.b), c.equal);
-    EXPECT_EQ(FoldCase(c.a).size(), c.a.size());
+    EXPECT_EQ(LowerCase(c.a) == LowerCase(c.b), c.equal);
+    EXPECT_EQ(LowerCase(c.a).size(), c.a.size());
   }
 }
 
 TEST(LetterCase, KeepsLoneSurrogatesAndLength) {
   const std::u16string broken{u'A', static_cast<char16_t>(0xD800), u'B', static_cast<char16_t>(0xDC00)};
-  const std::u16string folded = FoldCase(broken);
+  const std::u16string folded = LowerCase(broken);
   EXPECT_EQ(folded, (std::u16string{u'a', static_cast<char16_t>(0xD800), u'b', static_cast<char16_t>(0xDC00)}));
-  EXPECT_EQ(FoldCaseUnit(0xD800), 0xD800);
+  EXPECT_EQ(LowerCaseUnit(0xD800), 0xD800);
 }
 
-// Every from, for the searches of FoldCase(text) that FindFolded and
-// RFindFolded stand for.
+// Every from, for the searches of LowerCase(text) that FindLowered and
+// RFindLowered stand for.
 void ExpectSearchesOfTheFoldedText(const std::u16string& text, const std::u16string& part) {
-  const std::u16string folded = FoldCase(text);
-  const std::u16string foldedPart = FoldCase(part);
+  const std::u16string folded = LowerCase(text);
+  const std::u16string foldedPart = LowerCase(part);
   for (std::size_t from = 0; from <= text.size() + 1; ++from) {
-    EXPECT_EQ(FindFolded(text, foldedPart, from), folded.find(foldedPart, from)) << from;
-    EXPECT_EQ(RFindFolded(text, foldedPart, from), folded.rfind(foldedPart, from)) << from;
+    EXPECT_EQ(FindLowered(text, foldedPart, from), folded.find(foldedPart, from)) << from;
+    EXPECT_EQ(RFindLowered(text, foldedPart, from), folded.rfind(foldedPart, from)) << from;
   }
-  EXPECT_EQ(RFindFolded(text, foldedPart), folded.rfind(foldedPart));
+  EXPECT_EQ(RFindLowered(text, foldedPart), folded.rfind(foldedPart));
 }
 
 // The searches skip the folded copy of the text; they answer as a search of
@@ -85,7 +90,7 @@ TEST(LetterCase, Windows1252BytesFoldThroughTheirCharacters) {
   EXPECT_TRUE(AnsiEqualIgnoringCase("\x8A", "\x9A"));            // S caron
   EXPECT_TRUE(AnsiEqualIgnoringCase("\x9F", "\xFF"));            // Y diaeresis
   EXPECT_FALSE(AnsiEqualIgnoringCase("\xD7", "\xF7"));           // multiplication and division signs
-  EXPECT_EQ(AnsiFoldCase('\xB5'), 0xB5);  // micro sign: its fold has no Windows-1252 form
+  EXPECT_EQ(AnsiLowerCase('\xB5'), 0xB5);  // micro sign: a small letter already
 }
 
 }  // namespace

@@ -26,10 +26,7 @@ TEST(PrivateProfile, FindsValuesLikeTheWindowsProfileRead) {
       {"Windows-1252 letters ignore case",
        "[Men\xFC]\nGr\xF6\xDF"
        "e=\xC4rger\n",
-       "MEN\xDC",
-       "GR\xD6\xDF"
-       "E",
-       "\xC4rger"},
+       "MENÜ", "GRÖßE", "Ärger"},
       {"first duplicate key wins", "[S]\nk=1\nk=2\n", "S", "k", "1"},
       {"first duplicate section wins", "[S]\na=1\n[T]\nb=2\n[s]\na=3\n", "S", "a", "1"},
       {"later duplicate section is not searched", "[S]\na=1\n[s]\nc=4\n", "S", "c", std::nullopt},
@@ -111,10 +108,10 @@ TEST(PrivateProfile, WriteChangesOnlyTheKeysLine) {
       {"new section after a last line without line end", "[A]\nx=1", "B", "k", "9",
        "[A]\nx=1\r\n[B]\r\nk=9\r\n"},
       {"new file", "", "S", "k", "v", "[S]\r\nk=v\r\n"},
-      {"8-bit bytes unchanged", "[S]\n\xE9=1\n", "S", "\xC9", "\xFF\x80", "[S]\n\xE9=\xFF\x80\n"},
+      {"Windows-1252 letters stay Windows-1252", "[S]\n\xE9=1\n", "S", "É", "ÿ€", "[S]\n\xE9=\xFF\x80\n"},
   };
   for (const WriteCase& c : cases) {
-    const std::string after = SetProfileValue(c.before, c.section, c.key, c.value);
+    const std::string after = SetProfileValue(c.before, c.section, c.key, c.value).value();
     EXPECT_EQ(after, c.after) << c.name;
     EXPECT_EQ(FindProfileValue(after, c.section, c.key), c.value) << c.name;
   }
@@ -140,7 +137,7 @@ TEST(PrivateProfile, NamesThatReadBackAreExactlyThoseTheCheckAccepts) {
     EXPECT_EQ(ProfileNamesReadBack(c.section, c.key), c.readsBack) << trace;
     // A value with a ']' turns a key line that starts with '[' into a header.
     for (const std::string& before : {std::string(), std::string("[Other]\r\nk=1\r\n[Game]\r\nx=2\r\n")}) {
-      const std::string after = SetProfileValue(before, c.section, c.key, "v]");
+      const std::string after = SetProfileValue(before, c.section, c.key, "v]").value();
       if (c.readsBack) {
         EXPECT_EQ(FindProfileValue(after, c.section, c.key), "v]") << trace;
         EXPECT_EQ(FindProfileValue(after, "Other", "k"), before.empty() ? std::nullopt : std::optional<std::string>("1"))
@@ -152,6 +149,42 @@ TEST(PrivateProfile, NamesThatReadBackAreExactlyThoseTheCheckAccepts) {
       }
     }
   }
+}
+
+// Names and values beyond Windows-1252 turn the whole file into UTF-8 behind
+// its byte-order mark: the file's other lines keep their letters, every name
+// reads back as given and finds its own value only, in any letter case, and
+// values are trimmed and unquoted as in a Windows-1252 file.
+TEST(PrivateProfile, LettersBeyondWindows1252ReadBackFromAUtf8File) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string old = "; r\xE9glages\r\n[Jeu]\r\nNom=\xC9lo\xEFse\r\n";
+  std::string text = SetProfileValue(old, "Жук", "Имя", "Жук").value();
+  EXPECT_EQ(text, mark + "; réglages\r\n[Jeu]\r\nNom=Éloïse\r\n[Жук]\r\nИмя=Жук\r\n");
+  struct Case {
+    std::string section, key, value, read;
+  };
+  const Case cases[] = {
+      {"Лев", "Имя", "Лев", "Лев"},
+      {"Ζώα", "Όνομα", "  'Λέων'  ", "Λέων"},
+      {"設定", "名前", "\"  東京  \"", "  東京  "},
+      {"Жук", "Ключ", "Ωμέγα", "Ωμέγα"},
+      {"Жук", "Цвет", "  Зелёный ", "Зелёный"},
+      {"Jeu", "Rang", "Ærø", "Ærø"},
+  };
+  for (const Case& c : cases) text = SetProfileValue(text, c.section, c.key, c.value).value();
+  ASSERT_EQ(text.substr(0, mark.size()), mark);
+  EXPECT_EQ(FindProfileValue(text, "Жук", "Имя"), "Жук");
+  EXPECT_EQ(FindProfileValue(text, "ЖУК", "имя"), "Жук");
+  EXPECT_EQ(FindProfileValue(text, "жук", "Лев"), std::nullopt);
+  EXPECT_EQ(FindProfileValue(text, "JEU", "nom"), "Éloïse");
+  for (const Case& c : cases) EXPECT_EQ(FindProfileValue(text, c.section, c.key), c.read) << c.section << c.key;
+  EXPECT_EQ(FindProfileValue(text, "ζώα", "ΌΝΟΜΑ"), "Λέων");
+  // A text that Windows-1252 holds is written in its own letters into a UTF-8 file.
+  text = SetProfileValue(text, "Jeu", "Nom", "Zoë").value();
+  EXPECT_NE(text.find("Nom=Zoë\r\n"), std::string::npos);
+  EXPECT_EQ(FindProfileValue(text, "Jeu", "Nom"), "Zoë");
+  // A file that begins without the mark is Windows-1252, whatever its bytes.
+  EXPECT_EQ(FindProfileValue("[S]\r\nk=\xD0\x96\r\n", "S", "k"), "Ð\u2013");
 }
 
 TEST(PrivateProfileFile, MissingFileReadsDefaults) {

@@ -229,6 +229,23 @@ TEST_F(SlotMenuTest, AnEmptyNameIsStoredAsABlankShownInBothMenusAndTheSlotIsSave
   EXPECT_EQ(gameState.saveCount, 8);
 }
 
+// A name in letters beyond Windows-1252 is stored as typed and offered again.
+TEST_F(SlotMenuTest, ANameInAnyAlphabetComesBackInTheRenameBox) {
+  const std::u16string name = u"Крепость Ζ 城";
+  OpenSlotMenu(true);
+  Choose(2);
+  Press(kReturn);
+  messageBoxes[20].inputText = name;
+  Press(kReturn);
+  EXPECT_EQ(messageBoxState, 21);
+  EXPECT_EQ(ReadSlotName(2), name);
+  OpenSlotMenu(true);
+  Choose(2);
+  Press(kReturn);
+  ASSERT_EQ(messageBoxState, 20);
+  EXPECT_EQ(messageBoxes[20].inputText, name);
+}
+
 TEST_F(SlotMenuTest, AnUnchangedNameIsWrittenAndTheSlotSavedToo) {
   OpenSlotMenu(true);
   Choose(1);

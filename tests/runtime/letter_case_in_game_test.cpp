@@ -89,9 +89,17 @@ TEST_F(LetterCaseInGameTest, ScriptsIgnoreLetterCaseInEveryAlphabet) {
       {u"Return(\"\" & Text.Search(\"жук ЖУК\", \"ж\", -1, 1))", u"5"},
       {u"Return(Text.Replace(\"K\u212Ak\", \"k\", \"x\"))", u"xxx"},  // K, the Kelvin sign and k
       {u"Return(\"\" & Text.Search(\"-\U00010400\", \"\U00010428\", 1, 0))", u"2"},  // Deseret
+      // both sides lower-cased: İ lowers to i, Σ to σ (not ς), Μ to μ (not the micro
+      // sign µ), and ſ is a small letter of its own
+      {u"Return(\"\" & Text.StartsWith(\"İzmir\", \"i\"))", u"1"},
+      {u"Return(\"\" & Text.Contains(\"ΟΔΟΣ\", \"ς\"))", u"0"},
+      {u"Return(\"\" & Text.Contains(\"ΟΔΟΣ\", \"σ\"))", u"1"},
+      {u"Return(\"\" & Text.Contains(\"µ\", \"Μ\"))", u"0"},
+      {u"Return(\"\" & (\"ſ\" = \"s\"))", u"0"},
       // loose comparisons and sorts
       {u"Return(\"\" & Structure.Equal(\" ЖУК \", \"жук\"))", u"1"},
-      {u"Return(\"\" & (\"ΣΟΦΟΣ\" = \"σοφος\"))", u"1"},
+      {u"Return(\"\" & (\"ΣΟΦΟΣ\" = \"σοφοσ\"))", u"1"},
+      {u"Return(\"\" & (\"ΣΟΦΟΣ\" = \"σοφος\"))", u"0"},
       {u"Collection.Clear(Visited)\r\nCollection.Add(Visited, \"Б\")\r\nCollection.Add(Visited, \"а\")\r\n"
        u"Collection.Add(Visited, \"В\")\r\nCollection.Sort(Visited, 0, 0)\r\nReturn(Collection.Join(Visited, "
        u"\",\"))",

@@ -165,7 +165,7 @@ class RunningSampleGameTest : public SaveGameTest {
   }
 
   // A map that a qualified actor name loads takes the map part as the
-  // resolver prepared it (case-folded under loose name matching).
+  // resolver prepared it (lower-cased under loose name matching).
   static std::int32_t MapNamedAnyCase(const std::u16string& name) {
     for (std::int32_t m = 0; m <= gameData.maps.LastIndex(); ++m) {
       if (!gameData.maps[m].isInterface && os::EqualIgnoringCase(gameData.maps[m].fileName, name)) return m;

@@ -105,7 +105,7 @@ TEST_F(ScriptObjectNamesTest, NamesMatchExactlyOrTrimmedWithoutCase) {
       {u"Bo b", u"bob", false, false},
       {u"", u"", true, true},
       {u"   ", u"", false, true},
-      {u"\u00C9t\u00E9", u"\u00E9T\u00C9", false, true},  // Latin-1 letters fold too
+      {u"\u00C9t\u00E9", u"\u00E9T\u00C9", false, true},  // Latin-1 letters are lowered too
       {u"Bobby", u"bob", false, false},
   };
   for (const auto& c : cases) {

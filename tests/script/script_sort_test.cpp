@@ -32,8 +32,8 @@ bool ReferenceBefore(const Variant& p, const Variant& q, bool descending, bool n
     const double b = ToNumber(q);
     return descending ? a > b : a < b;
   }
-  const std::u16string a = TrimFolded(VarToText(p));
-  const std::u16string b = TrimFolded(VarToText(q));
+  const std::u16string a = TrimLowered(VarToText(p));
+  const std::u16string b = TrimLowered(VarToText(q));
   return descending ? a > b : a < b;
 }
 

@@ -4,13 +4,32 @@
 #include <utility>
 #include <vector>
 
-#include "platform/os/letter_case.h"
 #include "platform/os/file_ops.h"
+#include "platform/os/letter_case.h"
+#include "platform/os/windows1252.h"
 
 namespace kiv::os {
 namespace {
 
 constexpr std::string_view kNewLine = "\r\n";
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// A file's text after its byte-order mark, and whether it is UTF-8: a file
+// that begins with the UTF-8 mark is UTF-8, any other is Windows-1252.
+struct FileText {
+  std::string_view body;
+  bool utf8 = false;
+};
+
+FileText SplitMark(std::string_view text) {
+  if (text.substr(0, kUtf8Mark.size()) == kUtf8Mark) return FileText{text.substr(kUtf8Mark.size()), true};
+  return FileText{text, false};
+}
+
+// A section or key name as the file spells it, for the letter-case blind comparison.
+std::u16string NameText(std::string_view name, bool utf8) {
+  return utf8 ? Utf8ToUtf16Lenient(name) : Windows1252ToUtf16(name).value_or(std::u16string());
+}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -81,9 +100,9 @@ std::vector<Line> SplitLines(std::string_view text) {
 }
 
 // Index of the first header line of the section, or lines.size().
-std::size_t FindSection(const std::vector<Line>& lines, std::string_view section) {
+std::size_t FindSection(const std::vector<Line>& lines, std::u16string_view section, bool utf8) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].kind == LineKind::kSection && AnsiEqualIgnoringCase(lines[i].name, section)) return i;
+    if (lines[i].kind == LineKind::kSection && EqualIgnoringCase(NameText(lines[i].name, utf8), section)) return i;
   }
   return lines.size();
 }
@@ -95,33 +114,23 @@ std::size_t SectionEnd(const std::vector<Line>& lines, std::size_t header) {
   return i;
 }
 
-std::size_t FindKey(const std::vector<Line>& lines, std::size_t from, std::size_t to, std::string_view key) {
+std::size_t FindKey(const std::vector<Line>& lines, std::size_t from, std::size_t to, std::u16string_view key,
+                    bool utf8) {
   for (std::size_t i = from; i < to; ++i) {
-    if (lines[i].kind == LineKind::kKey && AnsiEqualIgnoringCase(lines[i].name, key)) return i;
+    if (lines[i].kind == LineKind::kKey && EqualIgnoringCase(NameText(lines[i].name, utf8), key)) return i;
   }
   return to;
 }
 
-}  // namespace
-
-std::optional<std::string> FindProfileValue(std::string_view text, std::string_view section,
-                                            std::string_view key) {
-  const std::vector<Line> lines = SplitLines(text);
-  const std::size_t header = FindSection(lines, section);
-  if (header == lines.size()) return std::nullopt;
-  const std::size_t end = SectionEnd(lines, header);
-  const std::size_t found = FindKey(lines, header + 1, end, key);
-  if (found == end) return std::nullopt;
-  return std::string(WithoutQuotes(lines[found].value));
-}
-
-std::string SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
-                            std::string_view value) {
+// The key set in a file body whose encoding the section, key and value are
+// already in; the names are looked up as the reader finds them.
+std::string SetInBody(std::string_view text, bool utf8, std::string_view section, std::string_view key,
+                      std::string_view value, std::u16string_view sectionText, std::u16string_view keyText) {
   const std::vector<Line> lines = SplitLines(text);
   std::string result;
   result.reserve(text.size() + section.size() + key.size() + value.size() + 8);
 
-  const std::size_t header = FindSection(lines, section);
+  const std::size_t header = FindSection(lines, sectionText, utf8);
   if (header == lines.size()) {
     result.append(text);
     if (!result.empty() && result.back() != '\n') result.append(kNewLine);
@@ -131,7 +140,7 @@ std::string SetProfileValue(std::string_view text, std::string_view section, std
   }
 
   const std::size_t end = SectionEnd(lines, header);
-  const std::size_t found = FindKey(lines, header + 1, end, key);
+  const std::size_t found = FindKey(lines, header + 1, end, keyText, utf8);
   if (found != end) {
     // Same key name as in the file; the line keeps its own line end.
     const Line& line = lines[found];
@@ -149,6 +158,42 @@ std::string SetProfileValue(std::string_view text, std::string_view section, std
   result.append(key).append("=").append(value).append(kNewLine);
   result.append(text.substr(after.end));
   return result;
+}
+
+}  // namespace
+
+std::optional<std::string> FindProfileValue(std::string_view text, std::string_view section,
+                                            std::string_view key) {
+  const FileText file = SplitMark(text);
+  const std::vector<Line> lines = SplitLines(file.body);
+  const std::size_t header = FindSection(lines, Utf8ToUtf16Lenient(section), file.utf8);
+  if (header == lines.size()) return std::nullopt;
+  const std::size_t end = SectionEnd(lines, header);
+  const std::size_t found = FindKey(lines, header + 1, end, Utf8ToUtf16Lenient(key), file.utf8);
+  if (found == end) return std::nullopt;
+  const std::string_view value = WithoutQuotes(lines[found].value);
+  if (file.utf8) return std::string(value);
+  return Windows1252ToUtf8(value);
+}
+
+std::optional<std::string> SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
+                            std::string_view value) {
+  const FileText file = SplitMark(text);
+  const std::u16string sectionText = Utf8ToUtf16Lenient(section);
+  const std::u16string keyText = Utf8ToUtf16Lenient(key);
+  if (!file.utf8) {
+    const std::optional<std::string> ansiSection = Utf8ToWindows1252(section);
+    const std::optional<std::string> ansiKey = Utf8ToWindows1252(key);
+    const std::optional<std::string> ansiValue = Utf8ToWindows1252(value);
+    if (ansiSection && ansiKey && ansiValue) {
+      return SetInBody(file.body, false, *ansiSection, *ansiKey, *ansiValue, sectionText, keyText);
+    }
+    // A letter outside Windows-1252: the whole file becomes UTF-8, marked as such.
+    const std::optional<std::string> body = Windows1252ToUtf8(file.body);
+    if (!body) return std::nullopt;
+    return std::string(kUtf8Mark) + SetInBody(*body, true, section, key, value, sectionText, keyText);
+  }
+  return std::string(kUtf8Mark) + SetInBody(file.body, true, section, key, value, sectionText, keyText);
 }
 
 bool ProfileNamesReadBack(std::string_view section, std::string_view key) {
@@ -200,7 +245,11 @@ bool WriteProfileStrings(const std::string& path, const std::vector<ProfileEntry
     if (PathExists(path)) return false;
     text.emplace();
   }
-  for (const ProfileEntry& entry : entries) *text = SetProfileValue(*text, entry.section, entry.key, entry.value);
+  for (const ProfileEntry& entry : entries) {
+    std::optional<std::string> changed = SetProfileValue(*text, entry.section, entry.key, entry.value);
+    if (!changed) return false;
+    *text = std::move(*changed);
+  }
   return WriteFileReplacing(path, *text);
 }
 

@@ -1,14 +1,19 @@
 #pragma once
 // INI files read and written the way the Windows private-profile functions do:
-//  - section and key names compare case-insensitively (Windows-1252 letters);
+//  - section and key names compare without regard to letter case (the
+//    program's one rule, platform/os/letter_case.h);
 //  - the first of duplicate sections, and the first of duplicate keys in it, wins;
 //  - blanks around names and values are dropped, then one pair of enclosing
 //    quotes (double or single) is removed from a value;
 //  - lines starting with ';' are comments; lines without '=' are not keys;
 //  - LF and CR LF line ends are read; new lines are written with CR LF;
-//  - texts are 8-bit bytes passed through unchanged.
-// A write keeps every other byte of the file and replaces it through a
-// temporary file.
+//  - a file is Windows-1252 text, or UTF-8 when it begins with the UTF-8
+//    byte-order mark. Sections, keys and values are given and returned in
+//    UTF-8; a write keeps a Windows-1252 file so while everything it stores
+//    fits that code page, and otherwise rewrites the whole file as marked
+//    UTF-8, so that every letter reads back as it was given.
+// A write keeps every other line of the file (converted to UTF-8 when the
+// file changes to it) and replaces the file through a temporary file.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,7 +29,8 @@ std::optional<std::string> FindProfileValue(std::string_view text, std::string_v
 // The INI text with the key set to the value: the first matching key's line is
 // replaced, else the key is added at the end of the first matching section
 // (before its trailing blank lines), else a new section is added at the end.
-std::string SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
+// nullopt when a Windows-1252 file that must become UTF-8 cannot be converted.
+std::optional<std::string> SetProfileValue(std::string_view text, std::string_view section, std::string_view key,
                             std::string_view value);
 
 // Whether a key written under the section is found again by the reader: no
