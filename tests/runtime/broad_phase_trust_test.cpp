@@ -216,8 +216,14 @@ const Placement kPlacements[] = {
 
 class BroadPhaseMoveThenAsk : public ObjectSweepTest, public ::testing::WithParamInterface<Placement> {
  protected:
+  void TearDown() override {
+    useBroadPhase = true;
+    ObjectSweepTest::TearDown();
+  }
+
   // The world as the row starts it: the Watch a dot, the Hero with the
-  // row's shape at (64, 64), and the Hero's sprite set standing in the bar.
+  // row's shape at (64, 64), and the first pose of the Hero's sprite set
+  // colliding as the bar.
   std::int32_t StartRow() {
     StartWorld();
     const std::int32_t town = MapNamed(u"Town");
