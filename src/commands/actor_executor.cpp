@@ -5,7 +5,6 @@
 #include "commands/internal_call.h"
 #include "core/error.h"
 #include "data/broad_phase.h"
-#include "data/fixed_identifiers.h"
 #include "data/game_data.h"
 #include "script/script_convert.h"
 #include "script/script_dispatch.h"
@@ -44,31 +43,33 @@ void TypedFieldTail(ActorCall& call) {
   call.byte = nullptr;
 }
 
-void RunActorProperty(const ActorProperty& property, std::int32_t code, ScriptValue& object,
-                      std::int32_t argumentUpper, ScriptValue& result, std::int16_t mode, const Variant& value,
-                      bool lastToken, std::int32_t map, std::int32_t index) {
-  ActorCall call{code, object, argumentUpper, result, mode, value, lastToken, map, index};
-  if (property.phase1 != nullptr) property.phase1(call);
-  TypedFieldTail(call);
-  if (call.phase2 && property.phase2 != nullptr) property.phase2(call);
-  if (mode == kModeRead && !call.resultWritten) ScriptWriteResult(result, call.readValue);
+// Notes the actor to the collision broad phase, if it is still there.
+void NoteActor(std::int32_t map, std::int32_t index) {
+  if (map <= gameData.maps.LastIndex() && index < static_cast<std::int32_t>(gameData.maps[map].actors.size())) {
+    NoteActorMoved(gameData.maps[map], index);
+  }
 }
 
-// Notes the actor to the collision broad phase when the call ends, even by an error.
+// Notes the actor when the call ends, even by an error.
 struct ActorNoted {
   std::int32_t map;
   std::int32_t index;
-  ~ActorNoted() {
-    if (map <= gameData.maps.LastIndex() && index < static_cast<std::int32_t>(gameData.maps[map].actors.size())) {
-      NoteActorMoved(gameData.maps[map], index);
-    }
-  }
+  ~ActorNoted() { NoteActor(map, index); }
 };
 
-bool IsCollisionQuestion(std::int32_t code) {
-  static const std::int32_t collision = FixedIdentifierCode("Collision");
-  static const std::int32_t collisionActor = FixedIdentifierCode("CollisionActor");
-  return code == collision || code == collisionActor;
+// noted: the broad phase keeps its trust through the call, so what phase 1
+// placed is noted before phase 2's world operations ask where things are.
+void RunActorProperty(const ActorProperty& property, std::int32_t code, ScriptValue& object,
+                      std::int32_t argumentUpper, ScriptValue& result, std::int16_t mode, const Variant& value,
+                      bool lastToken, std::int32_t map, std::int32_t index, bool noted) {
+  ActorCall call{code, object, argumentUpper, result, mode, value, lastToken, map, index};
+  if (property.phase1 != nullptr) property.phase1(call);
+  TypedFieldTail(call);
+  if (call.phase2 && property.phase2 != nullptr) {
+    if (noted) NoteActor(map, index);
+    property.phase2(call);
+  }
+  if (mode == kModeRead && !call.resultWritten) ScriptWriteResult(result, call.readValue);
 }
 
 }  // namespace
@@ -89,17 +90,17 @@ void ScriptActorProperty(std::int32_t code, ScriptValue& object, std::int32_t ar
   const ActorProperty* property = ActorPropertyFor(code);
   if (property == nullptr) RaiseNotActorProperty(code);
 
-  // A read of phase 1 places at most this actor (a turn, say), and the two
-  // collision questions place nothing: the collision broad phase keeps its
-  // trust and notes the actor. Anything else (assignments, the world
-  // operations of phase 2) may move, add or remove actors unnoted.
-  if (mode == kModeRead && (property->phase2 == nullptr || IsCollisionQuestion(code))) {
+  // A call that places at most this actor (a read, an assignment or a
+  // command: a move, a turn, a new scale or shape) keeps the collision broad
+  // phase's trust, and the actor is noted. Any other phase 2 may move, add or
+  // remove actors unnoted: the call runs with the trust suspended.
+  if (property->phase2 == nullptr || property->phase2PlacesItself) {
     const ActorNoted noted{map, index};
-    RunActorProperty(*property, code, object, argumentUpper, result, mode, value, lastToken, map, index);
+    RunActorProperty(*property, code, object, argumentUpper, result, mode, value, lastToken, map, index, true);
     return;
   }
   const BroadPhaseTrustSuspended untrusted;
-  RunActorProperty(*property, code, object, argumentUpper, result, mode, value, lastToken, map, index);
+  RunActorProperty(*property, code, object, argumentUpper, result, mode, value, lastToken, map, index, false);
 }
 
 void InstallActorProperties() { scriptHooks.actorExecutor = ScriptActorProperty; }

@@ -8,6 +8,7 @@
 #include "commands/actor_words.h"
 #include "core/angles.h"
 #include "core/error.h"
+#include "data/broad_phase.h"
 #include "data/game_data.h"
 #include "mathkiv/collision.h"
 #include "mathkiv/placement.h"
@@ -33,12 +34,19 @@ void KeepPlace(ActorCall& call, const Actor& actor) {
 }
 
 // Phase 2 of a transfer: to the map of argument 0 (loaded when needed); the
-// record left behind on another map gets its old place back.
+// record left behind on another map gets its old place back. On its own map
+// the actor alone is placed, and noted to the collision broad phase; a move
+// to another map takes the party along and runs the map's entry event, so
+// the broad phase's trust is suspended meanwhile.
 void Transfer(ActorCall& call) {
   const std::int32_t target = VarToLong(ScriptResolveMap(call.ArgumentText(0), true, true, true).value);
   call.Record();  // error 9 once the actor is gone
+  if (target == call.map) {
+    SetCharacterPosition(call.index, call.map, target, false, false);
+    return;
+  }
+  const BroadPhaseTrustSuspended untrusted;
   SetCharacterPosition(call.index, call.map, target, false, false);
-  if (target == call.map) return;
   Map& old = call.MapRecord();
   if (call.index < 0 || call.index >= static_cast<std::int32_t>(old.actors.size())) return;
   Actor& left = old.actors[static_cast<std::size_t>(call.index)];
@@ -141,7 +149,13 @@ void PositionMemorized(ActorCall& call) {
   call.keptNumber = actor.memorized;
 }
 
+// As a transfer: the trust is suspended for a move to another map.
 void ReturnToMemorized(ActorCall& call) {
+  if (call.keptNumber == call.map) {
+    SetCharacterPosition(call.index, call.map, call.keptNumber, false, false);
+    return;
+  }
+  const BroadPhaseTrustSuspended untrusted;
   SetCharacterPosition(call.index, call.map, call.keptNumber, false, false);
 }
 
@@ -347,26 +361,26 @@ void CollisionActor(ActorCall& call) {
 }
 
 constexpr ActorProperty kPosition[] = {
-    {"Position", Position, Transfer},
-    {"Position2", Position2, Transfer},
-    {"Position3", Position3, Transfer},
-    {"X", X, UpdateFloor},
-    {"Y", Y, UpdateFloor},
-    {"Z", Z, UpdateFloor},
+    {"Position", Position, Transfer, true},
+    {"Position2", Position2, Transfer, true},
+    {"Position3", Position3, Transfer, true},
+    {"X", X, UpdateFloor, true},
+    {"Y", Y, UpdateFloor, true},
+    {"Z", Z, UpdateFloor, true},
     {"MemorizePosition", MemorizePosition, nullptr},
-    {"PositionMemorized", PositionMemorized, ReturnToMemorized},
-    {"Goto", GotoPlan, Goto},
-    {"Goto2", Goto2Plan, Goto2},
-    {"GotoClose", GotoPlan, GotoClose},
-    {"DirectionWalk", nullptr, DirectionWalk},
-    {"PathWalk", nullptr, PathWalk},
+    {"PositionMemorized", PositionMemorized, ReturnToMemorized, true},
+    {"Goto", GotoPlan, Goto, true},
+    {"Goto2", Goto2Plan, Goto2, true},
+    {"GotoClose", GotoPlan, GotoClose, true},
+    {"DirectionWalk", nullptr, DirectionWalk, true},
+    {"PathWalk", nullptr, PathWalk, true},
     {"Move", Move, nullptr},
     {"ChangeRoute", ChangeRoute, nullptr},
     {"MoveDirection", MoveDirection, nullptr},
     {"WaitMove", WaitMove, nullptr},
     {"Floor", Floor, nullptr},
-    {"Collision", nullptr, Collision},
-    {"CollisionActor", nullptr, CollisionActor},
+    {"Collision", nullptr, Collision, true},
+    {"CollisionActor", nullptr, CollisionActor, true},
 };
 
 }  // namespace

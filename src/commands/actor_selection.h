@@ -14,13 +14,19 @@ namespace kiv {
 
 using ActorHandler = void (*)(ActorCall& call);
 
-// Phase 1 runs with the actor record at hand (reads, plain fields, checks);
-// phase 2 runs the world operations that may move, add or remove actors.
-// Either may be nullptr.
+// Phase 1 runs with the actor record at hand (reads, plain fields, checks)
+// and places at most this actor; phase 2 runs the world operations that may
+// move, add or remove actors. Either may be nullptr.
 struct ActorProperty {
   std::string_view name;  // the fixed identifier
   ActorHandler phase1;
   ActorHandler phase2;
+  // Phase 2 too places at most this actor (and the driver that rides with
+  // it) and notes what it placed to the collision broad phase, or suspends
+  // the broad phase's trust itself for anything further (a move to another
+  // map). The executor notes the actor after such a call instead of
+  // suspending the trust around it.
+  bool phase2PlacesItself = false;
 };
 
 // The families (one file each).

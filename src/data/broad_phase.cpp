@@ -284,6 +284,8 @@ void MarkEveryBroadPhaseDirty() {
 void NoteActorMoved(Map& map, std::int32_t actor) {
   MapBroadPhase& bp = map.broadPhase;
   if (bp.dirty) return;
+  // A call that notes its actor before and after its world operations is listed once.
+  if (!bp.movedActors.empty() && bp.movedActors.back() == actor) return;
   if (bp.movedActors.size() >= kMostNotedMoves) {
     MarkBroadPhaseDirty(map);
     return;

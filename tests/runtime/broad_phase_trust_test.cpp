@@ -1,20 +1,31 @@
 // The collision broad phase trusts its boxes while a script runs, between the
-// commands that may place objects. Two checks on the running sample game:
-// - every fixed identifier read on a character (and every internal command)
-//   either tells the broad phase what it placed or places nothing it lists:
-//   after each call, no listed box differs unnoticed from where its object is;
+// commands that may place objects. Checks on the running sample game:
+// - every fixed identifier read or assigned on a character (and every
+//   internal command) either tells the broad phase what it placed or places
+//   nothing it lists: after each call, no listed box differs unnoticed from
+//   where its object is;
 // - a script's collision questions between moves answer as the loop over
-//   every object answers.
+//   every object answers;
+// - a script that places a character (position, turn, scale, shape, the move
+//   commands) and then asks finds it where it now is, and the placement
+//   keeps the trust: the character is noted, not every box re-checked.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/symbol_table.h"
+#include "core/text_encoding.h"
 #include "data/broad_phase.h"
 #include "data/fixed_identifiers.h"
+#include "data/script_link.h"
 #include "object_sweep_fixture.h"
+#include "script/script_compiler.h"
+#include "script/script_interpreter.h"
 #include "script/script_value_ops.h"
 #include "support/identifier_sweep.h"
+#include "world/actor_shapes.h"
 
 namespace kiv::test {
 namespace {
@@ -40,49 +51,57 @@ std::string UnnotedChanges() {
   return found;
 }
 
-class BroadPhaseTrustSweep : public ObjectSweepTest, public ::testing::WithParamInterface<const char*> {};
-
-TEST_P(BroadPhaseTrustSweep, EveryReadTellsWhatItPlaced) {
-  const std::string label = GetParam();
-  const SweptObject* object = nullptr;
-  for (const SweptObject& candidate : SweptObjects())
-    if (label == candidate.label) object = &candidate;
-  ASSERT_NE(object, nullptr);
-  StartWorld();
-  std::optional<ScriptValue> reference = Resolve(*object);
-  ASSERT_TRUE(reference.has_value());
-  const std::int32_t kind = reference->kind;
-  int checked = 0;
-  int kept = 0;  // calls after which the Town's boxes were still trusted
-  // The sweep's lists, and a place on the Town with axis 0, which the
-  // commands that turn or place a character take.
-  std::vector<SweepArguments> lists = SweepArgumentLists();
-  lists.push_back({"(300, 200, 0)", {Variant::Long(300), Variant::Long(200), Variant::Long(0)}, Variant::Long(300)});
-  for (std::int32_t code = 1; code <= kFixedIdentifierCount; ++code) {
-    for (const SweepArguments& arguments : lists) {
-      {
-        const BroadPhaseTrustScope trusted;
-        TrustEveryMap();
-        CallOn(*object, *reference, code, arguments, kModeRead);
-        const std::string stale = UnnotedChanges();
-        if (!gameData.maps[MapNamed(u"Town")].broadPhase.dirty) ++kept;
-        EXPECT_EQ(stale, "") << object->label << " " << code << " " << FixedIdentifierName(code) << " "
-                             << arguments.label << " placed objects without telling the broad phase";
-        ++checked;
-      }
-      reference = Resolve(*object);
-      if (!reference || reference->kind != kind) {
-        StartWorld();
+class BroadPhaseTrustSweep : public ObjectSweepTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // Calls every fixed identifier in the mode on the object, with each list
+  // of arguments, in a trusted run whose boxes were all re-checked first.
+  void Sweep(std::int16_t mode) {
+    const std::string label = GetParam();
+    const SweptObject* object = nullptr;
+    for (const SweptObject& candidate : SweptObjects())
+      if (label == candidate.label) object = &candidate;
+    ASSERT_NE(object, nullptr);
+    StartWorld();
+    std::optional<ScriptValue> reference = Resolve(*object);
+    ASSERT_TRUE(reference.has_value());
+    const std::int32_t kind = reference->kind;
+    int checked = 0;
+    int kept = 0;  // calls after which the Town's boxes were still trusted
+    // The sweep's lists, and a place on the Town with axis 0, which the
+    // commands that turn or place a character take.
+    std::vector<SweepArguments> lists = SweepArgumentLists();
+    lists.push_back({"(300, 200, 0)", {Variant::Long(300), Variant::Long(200), Variant::Long(0)}, Variant::Long(300)});
+    for (std::int32_t code = 1; code <= kFixedIdentifierCount; ++code) {
+      for (const SweepArguments& arguments : lists) {
+        {
+          const BroadPhaseTrustScope trusted;
+          TrustEveryMap();
+          CallOn(*object, *reference, code, arguments, mode);
+          const std::string stale = UnnotedChanges();
+          if (!gameData.maps[MapNamed(u"Town")].broadPhase.dirty) ++kept;
+          EXPECT_EQ(stale, "") << object->label << " " << code << " " << FixedIdentifierName(code) << " "
+                               << arguments.label << " (mode " << mode
+                               << ") placed objects without telling the broad phase";
+          ++checked;
+        }
         reference = Resolve(*object);
-        ASSERT_TRUE(reference.has_value()) << object->label << " is gone after a fresh start";
+        if (!reference || reference->kind != kind) {
+          StartWorld();
+          reference = Resolve(*object);
+          ASSERT_TRUE(reference.has_value()) << object->label << " is gone after a fresh start";
+        }
+        if (HasFailure()) return;
       }
-      if (HasFailure()) return;
     }
+    EXPECT_GT(checked, 0);
+    // Calls that keep the trust leave the check above boxes to look at.
+    EXPECT_GT(kept, 0) << kept << " of " << checked;
   }
-  EXPECT_GT(checked, 0);
-  // Reads that keep the trust leave the check above boxes to look at.
-  EXPECT_GT(kept, 0) << kept << " of " << checked;
-}
+};
+
+TEST_P(BroadPhaseTrustSweep, EveryReadTellsWhatItPlaced) { Sweep(kModeRead); }
+
+TEST_P(BroadPhaseTrustSweep, EveryAssignmentTellsWhatItPlaced) { Sweep(kModeAssign); }
 
 INSTANTIATE_TEST_SUITE_P(Readers, BroadPhaseTrustSweep,
                          ::testing::Values("NoObject", "Actor", "Character", "Vehicle", "Turret", "DynamicActor"),
@@ -145,6 +164,139 @@ TEST_F(BroadPhaseTrustAnswers, CollisionQuestionsBetweenMovesAnswerAsTheLoopDoes
   EXPECT_GT(hits, 0);
   EXPECT_LT(hits, static_cast<int>(loop.size()));
 }
+
+// A script places the Hero, and the Watch asks at a place only the Hero's
+// new box reaches, in a column or row its old box did not list it in.
+struct Placement {
+  const char* label;
+  Box heroShape;       // the Hero's collision shape when the script starts
+  const char* before;  // what the script does before its first question
+  const char* place;   // the placement under test
+  float x, y;          // where the Watch asks
+};
+
+void PrintTo(const Placement& row, std::ostream* os) { *os << row.label; }
+
+// The sample's footprint; a bar along x and a pole along z, which a turn
+// about z or about y lays across other columns and rows; a dot; a dot right
+// of the centre, which the snap to the path grid (a few pixels) carries
+// whole across a column's edge, so that the snap's own question does not
+// meet the box it left.
+constexpr Box kFootprint{-10, -6, 10, 6, 0, 40};
+constexpr Box kBar{-400, -4, 400, 4, 0, 40};
+constexpr Box kPole{-20, -4, 20, 4, -400, 400};
+constexpr Box kDot{-2, -2, 2, 2, 0, 40};
+constexpr Box kRightOfCentre{1, -2, 5, 2, 0, 40};
+
+// The Town is 512 x 384 pixels: columns and rows of 128. The Hero starts at
+// (64, 64); (448, 64) lies three columns right, (64, 320) two rows down.
+const Placement kPlacements[] = {
+    {"X", kFootprint, "", "SET Actor(\"Hero\").X = 448", 448, 64},
+    {"Y", kFootprint, "", "SET Actor(\"Hero\").Y = 320", 64, 320},
+    {"Position", kFootprint, "", "Actor(\"Hero\").Position(\"this\", 432, 48, 0, \"Down\")", 448, 64},
+    {"Position2", kFootprint, "", "Actor(\"Hero\").Position2(\"this\", 448, 64, 0)", 448, 64},
+    {"Position3", kFootprint, "", "Actor(\"Hero\").Position3(\"this\", 448, 64, 0, 0)", 448, 64},
+    {"PositionMemorized", kFootprint,
+     "SET Actor(\"Hero\").X = 448\r\nActor(\"Hero\").MemorizePosition\r\nSET Actor(\"Hero\").X = 64\r\n",
+     "Actor(\"Hero\").PositionMemorized", 448, 64},
+    {"GotoClose", kRightOfCentre, "SET Actor(\"Hero\").X = 121\r\n",
+     "Actor(\"Hero\").GotoClose(\"this\", 128, 64, 0)", 131, 64},
+    {"MoveDirection", kBar, "", "Actor(\"Hero\").MoveDirection(\"Down\", 1, 1)", 64, 320},
+    {"Direction", kBar, "", "SET Actor(\"Hero\").Direction = \"Down\"", 64, 320},
+    {"DirectionAngle", kBar, "", "SET Actor(\"Hero\").DirectionAngle = 1.5708", 64, 320},
+    {"Rotation", kBar, "", "SET Actor(\"Hero\").Rotation = 1.5708", 64, 320},
+    {"DirectionAngleY", kPole, "", "SET Actor(\"Hero\").DirectionAngleY = 1.5708", 448, 64},
+    {"FaceLocation", kBar, "", "Actor(\"Hero\").FaceLocation(64, 300, 0, \"z\")", 64, 320},
+    {"ScaleX", kFootprint, "", "SET Actor(\"Hero\").ScaleX = 40", 448, 64},
+    {"ScaleY", kFootprint, "", "SET Actor(\"Hero\").ScaleY = 50", 64, 320},
+    {"Rescale", kFootprint, "", "Actor(\"Hero\").Rescale(40, 1, 1)", 448, 64},
+    // The Hero's first part takes its sprite set again, whose collision is now the bar.
+    {"Texture", kFootprint, "", "SET Actor(\"Hero\").Texture({part}) = {set}", 448, 64},
+};
+
+class BroadPhaseMoveThenAsk : public ObjectSweepTest, public ::testing::WithParamInterface<Placement> {
+ protected:
+  void TearDown() override {
+    useBroadPhase = true;
+    ObjectSweepTest::TearDown();
+  }
+
+  // The world as the row starts it: the Watch a dot, the Hero with the
+  // row's shape at (64, 64), and the first pose of the Hero's sprite set
+  // colliding as the bar.
+  std::int32_t StartRow() {
+    StartWorld();
+    const std::int32_t town = MapNamed(u"Town");
+    for (Actor& actor : gameData.maps[town].actors) {
+      if (actor.name == u"Character Watch") actor.collisionShape = BoxShapeOf(kDot);
+      if (actor.name != u"Hero") continue;
+      actor.x = 64, actor.y = 64, actor.z = 0;
+      actor.collisionShape = BoxShapeOf(GetParam().heroShape);
+      EXPECT_FALSE(actor.parts.empty());
+      if (actor.parts.empty()) continue;
+      SpriteSet& set = gameData.spriteSets.at(static_cast<std::size_t>(actor.parts[0].spriteSet));
+      set.poses.at(0).directions.at(0).collision = BoxShapeOf(kBar);
+      // The first part is named by its set's category, as Texture finds it.
+      actor.parts[0].slot = set.category;
+      part_ = Utf16ToUtf8(SymbolName(set.category));
+      set_ = Utf16ToUtf8(set.name);
+    }
+    return town;
+  }
+
+  // The row's script: a question, the placement, the same question.
+  std::u16string RowScript() const {
+    const Placement& row = GetParam();
+    std::string place = row.place;
+    for (const auto& [mark, text] : {std::pair<std::string, std::string>{"{part}", part_}, {"{set}", set_}}) {
+      if (const std::size_t at = place.find(mark); at != std::string::npos)
+        place.replace(at, mark.size(), "\"" + text + "\"");
+    }
+    const std::string ask = "Char(\"Watch\").Collision(\"this\", " + std::to_string(static_cast<int>(row.x)) +
+                            ", " + std::to_string(static_cast<int>(row.y)) + ", 0, 0)";
+    return Utf8ToUtf16(std::string(row.before) + "LOCAL before\r\nSET before = " + ask + "\r\n" + place +
+                       "\r\nReturn(before * 10 + " + ask + ")");
+  }
+
+  // Runs the text as a script of the Town; what it returned.
+  std::int32_t Run(const std::u16string& text) {
+    Script script;
+    script.text = text;
+    CompileScript(script);
+    LinkScript(script, true);
+    const std::int32_t index = RegisterScript(script);
+    CallFrame frame;
+    frame.ownerMap = MapNamed(u"Town");
+    PushCallFrame(frame, scriptTable.scripts.at(static_cast<std::size_t>(index)));
+    const Variant result = ScriptExecute(index, 0, true);
+    PopCallFrame();
+    return VarToLong(result);
+  }
+
+  std::string part_;  // the name of the Hero's first part
+  std::string set_;   // and of its sprite set
+};
+
+TEST_P(BroadPhaseMoveThenAsk, FindsTheCharacterWhereItNowIs) {
+  useBroadPhase = false;
+  StartRow();
+  const std::int32_t loop = Run(RowScript());
+  // The place is free before the placement and the Hero's after it.
+  EXPECT_EQ(loop, 1) << GetParam().label;
+  useBroadPhase = true;
+  const std::int32_t town = StartRow();
+  EXPECT_EQ(Run(RowScript()), loop) << GetParam().label;
+  // Ending on the placement, the script leaves the Hero noted and the other
+  // boxes trusted.
+  StartRow();
+  std::u16string placeOnly = RowScript();
+  placeOnly.resize(placeOnly.rfind(u"\r\nReturn"));
+  Run(placeOnly);
+  EXPECT_FALSE(gameData.maps[town].broadPhase.dirty) << GetParam().label << " suspended the trust";
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, BroadPhaseMoveThenAsk, ::testing::ValuesIn(kPlacements),
+                         [](const ::testing::TestParamInfo<Placement>& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace kiv::test
