@@ -275,9 +275,11 @@ int main(int argc, char** argv) {
   const double load = reporter.Fastest("BM_PackageLoad");
   const double plain = reporter.Fastest("BM_PlainUncompress");
   const double fresh = reporter.Fastest("BM_PlainUncompressFresh");
-  if (load > 0 && fresh > 0) fmt::print("PackageLoad / plain uncompress into fresh buffers: {:.3f}\n", load / fresh);
+  if (load > 0 && fresh > 0)
+    fmt::print("PackageLoad / plain uncompress into fresh buffers: {:.3f}\n", load / fresh);
   if (load > 0 && plain > 0)
-    fmt::print("PackageLoad / plain uncompress into buffers faulted in before (a bound): {:.3f}\n", load / plain);
+    fmt::print("PackageLoad / plain uncompress into buffers faulted in before (a bound): {:.3f}\n",
+               load / plain);
   benchmark::Shutdown();
   std::error_code ignored;
   std::filesystem::remove_all(fixture.folder, ignored);

@@ -8,7 +8,6 @@
 // CPU time of every thread of the process (the inflating runs on helper
 // threads).
 #include <benchmark/benchmark.h>
-
 #include <zlib.h>
 
 #include <algorithm>
@@ -78,7 +77,8 @@ void BM_InflateGeneratedGame(benchmark::State& state) {
     streams.push_back({std::move(packed), entry.bytes.size()});
   }
   // As many threads as the parse fills its entries on (256 KiB of bytes a thread).
-  const std::size_t threads = static_cast<std::size_t>(std::min<std::uint64_t>(UsableCores(), bytes / (256u << 10) + 1));
+  const std::size_t threads =
+      static_cast<std::size_t>(std::min<std::uint64_t>(UsableCores(), bytes / (256u << 10) + 1));
   std::vector<ByteList> held;
   for (auto _ : state) {
     std::vector<ByteList> outputs(streams.size());

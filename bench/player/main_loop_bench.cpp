@@ -168,7 +168,11 @@ void BM_StartToFirstTick(benchmark::State& state) {
   if (frmStart.IsLoaded()) frmStart.Unload();
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_StartToFirstTick)->UseManualTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartToFirstTick)
+    ->UseManualTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 }  // namespace kiv

@@ -108,7 +108,8 @@ std::int32_t Respawn(std::int32_t ui, std::int32_t list, int way) {
 // `expectedFields` fields.
 bool RespawnedAsExpected(std::int32_t ui, std::int32_t list, std::size_t expectedFields) {
   const std::vector<kiv::Field>& fields = kiv::gameData.maps[ui].fields;
-  if (fields.size() != expectedFields || list < 0 || static_cast<std::size_t>(list) >= fields.size()) return false;
+  if (fields.size() != expectedFields || list < 0 || static_cast<std::size_t>(list) >= fields.size())
+    return false;
   int spawned = 0;
   for (const kiv::Field& field : fields) {
     if (field.spawner == list) ++spawned;

@@ -131,7 +131,8 @@ struct FormsRuntime {
 
   // The form is to draw at least `frames` more frames.
   static void Owe(const Form& form, int frames) {
-    if (form.window_ && form.window_->imgui) form.window_->framesOwed = std::max(form.window_->framesOwed, frames);
+    if (form.window_ && form.window_->imgui)
+      form.window_->framesOwed = std::max(form.window_->framesOwed, frames);
   }
 
   // Whether the form's window shows something other than its last frame:
@@ -478,7 +479,8 @@ void WaitForEvents() {
   std::uint32_t wait = runtime.UntilNextTimer(kLongestRest);
   for (const Form* form : runtime.loaded) {
     const Form::WindowData* data = FormsRuntime::ConstData(*form);
-    if (form->IsVisible() && data && data->imgui && runtime.NeedsFrame(*form)) wait = std::min(wait, kFrameRest);
+    if (form->IsVisible() && data && data->imgui && runtime.NeedsFrame(*form))
+      wait = std::min(wait, kFrameRest);
   }
   if (wait == 0) return;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
