@@ -2,7 +2,7 @@
 // steps on an offscreen device and the fake clock (so its Sleep(1) costs
 // nothing), against a bare loop of SDL_PollEvent and the three input polls in
 // the same run; and the time from the game window's start to the first tick
-// of the generated game.
+// of the generated game's main loop.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -116,10 +116,10 @@ void BM_MainLoopAgainstBarePolls(benchmark::State& state) {
 }
 BENCHMARK(BM_MainLoopAgainstBarePolls)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// frmMain.Start on the generated game of 200 sets and 20 maps, to its first
-// tick. The timers run from the start to the first tick only: the start
-// window's show and unload before it and the game's tear-down after it are
-// left out of both the time and the CPU (of every thread) columns.
+// frmMain.Start on the generated game of 200 sets and 20 maps, to the first
+// tick of its main loop. The timers run from the start to that tick only: the
+// start window's show and unload before it and the game's tear-down after it
+// are left out of both the time and the CPU (of every thread) columns.
 void BM_StartToFirstTick(benchmark::State& state) {
   const std::string folder =
       (std::filesystem::temp_directory_path() / ("kiv-start-bench-" + std::to_string(::getpid()))).string();
@@ -138,7 +138,11 @@ void BM_StartToFirstTick(benchmark::State& state) {
   Clock::time_point started;
   double toFirstTick = 0;
   int ticks = 0;
+  // The loading screen runs ticks of its own while the game loads; the first
+  // tick of the main loop ends the game (a quit request during the loading
+  // would stop the load instead).
   playerHooks.WorldUpdate = [&] {
+    if (shell.loadingTick) return;
     if (ticks++ == 0) {
       toFirstTick = Seconds(started);
       state.PauseTiming();
@@ -158,7 +162,7 @@ void BM_StartToFirstTick(benchmark::State& state) {
     started = Clock::now();
     frmMain.Start("");
     if (ticks == 0) {
-      state.SkipWithError("the game did not reach its first tick");
+      state.SkipWithError("the game did not reach the first tick of its main loop");
       break;
     }
     state.ResumeTiming();  // paused at the first tick
