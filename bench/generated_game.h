@@ -23,14 +23,17 @@ inline void OpenGeneratedGame(const ByteList& bytes) {
   ResetGameData();
 }
 
-// Loads the generated maps "Map0" to "Map<count - 1>" the way a reference to each does.
-inline void ReachGeneratedMaps(std::int32_t count) {
+// Loads the generated maps "Map0" to "Map<count - 1>" the way a reference to
+// each does; returns how many of them resolved to a loaded map.
+inline std::int32_t ReachGeneratedMaps(std::int32_t count) {
+  std::int32_t reached = 0;
   for (std::int32_t m = 0; m < count; ++m) {
     std::int32_t index = -2;
     const std::string number = std::to_string(m);
     std::u16string name = u"Map" + std::u16string(number.begin(), number.end());
-    ResolveMapReference(index, name, Identifier(), false, true);
+    if (ResolveMapReference(index, name, Identifier(), false, true) >= 0) ++reached;
   }
+  return reached;
 }
 
 }  // namespace kiv::bench

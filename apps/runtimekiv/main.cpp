@@ -3,7 +3,6 @@
 // over to, until the last of them has gone.
 #include <string>
 
-#include "platform/os/clock.h"
 #include "platform/ui/form.h"
 #include "player/start_window.h"
 #include "runtime/runtime_startup.h"
@@ -13,10 +12,10 @@ int main(int argc, char** argv) {
   if (!kiv::frmStart.Initialize(argc > 1 ? std::string(argv[1]) : std::string())) return 1;
   kiv::frmStart.Show();
   // Games run inside the pump (a menu button's handler); between them the
-  // windows wait for the user, so the pump rests a little each time.
+  // windows wait for the user, so the pump rests until something is due.
   while (kiv::ui::AnyFormLoaded()) {
     kiv::ui::DoEvents();
-    kiv::os::Sleep(10);
+    kiv::ui::WaitForEvents();
   }
   return kiv::StartWindowExitCode();
 }

@@ -1,12 +1,16 @@
 // Loading a package of about 50 MB of compressed entries (read from the file,
 // every entry inflated into a table of its own bytes), against plain zlib
 // uncompress of the same streams already in memory on one thread: once into
-// buffers allocated and faulted in before the timing, which no load can match,
-// and once into fresh buffers allocated in the timing, as a load must. Prints
-// the load's ratio to each. The load uses the cores it may run on (taskset
-// limits them).
+// fresh buffers allocated in the timing, as a load must (the baseline), and
+// once into buffers allocated and faulted in before the timing, a bound that
+// no load can match. Before each timed load and each fresh baseline the
+// previous iteration's memory is freed and handed back to the system, so both
+// pay the first touch of their pages. Every iteration's bytes are checked
+// against the contents' checksums. Prints the load's ratio to each. The load
+// uses the cores it may run on (taskset limits them).
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
+#include <malloc.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -33,6 +37,7 @@ constexpr std::size_t kTargetPackedBytes = 50u << 20;
 struct PackedEntry {
   ByteList stream;
   std::int32_t unpackedSize = 0;
+  uLong checksum = 0;  // CRC-32 of the content
 };
 
 struct Fixture {
@@ -76,10 +81,24 @@ ByteList MakeContent(std::size_t index) {
   return bytes;
 }
 
+uLong Checksum(const std::uint8_t* bytes, std::size_t size) {
+  return crc32_z(crc32_z(0, nullptr, 0), bytes, size);
+}
+
 PackedEntry Pack(std::size_t index) {
   const ByteList content = MakeContent(index);
-  return {kiv::test::CompressLevel9(content), static_cast<std::int32_t>(content.size())};
+  return {kiv::test::CompressLevel9(content), static_cast<std::int32_t>(content.size()),
+          Checksum(content.data(), content.size())};
 }
+
+// Whether the bytes are the entry's content.
+bool SameContent(const PackedEntry& entry, const std::uint8_t* bytes, std::size_t size) {
+  return size == static_cast<std::size_t>(entry.unpackedSize) && Checksum(bytes, size) == entry.checksum;
+}
+
+// Freed memory goes back to the system (in every arena), so that the next
+// iteration faults its pages in as the first load of a game does.
+void ReturnFreedMemory() { malloc_trim(0); }
 
 Fixture BuildFixture() {
   Fixture fixture;
@@ -118,16 +137,35 @@ Fixture& TheFixture() {
   return fixture;
 }
 
+// The loaded table holds every entry under its name with its content.
+bool LoadedAsPacked(const Fixture& fixture) {
+  const std::vector<kiv::PackageEntry>& loaded = kiv::package.packageEntries;
+  if (loaded.size() != fixture.entries.size()) return false;
+  for (std::size_t i = 0; i < loaded.size(); ++i) {
+    if (loaded[i].name != std::to_string(i) + ".kmp") return false;
+    if (!SameContent(fixture.entries[i], loaded[i].bytes.data(), loaded[i].bytes.size())) return false;
+  }
+  return true;
+}
+
 void BM_PackageLoad(benchmark::State& state) {
   const Fixture& fixture = TheFixture();
+  kiv::package.Reset();
+  ReturnFreedMemory();
   for (auto _ : state) {
     if (kiv::PackageLoad(fixture.path, kiv::kPackageOldNameLength) != 0) {
       state.SkipWithError("PackageLoad failed");
       break;
     }
     state.PauseTiming();
+    const bool loaded = LoadedAsPacked(fixture);
     kiv::package.Reset();
+    ReturnFreedMemory();
     state.ResumeTiming();
+    if (!loaded) {
+      state.SkipWithError("the loaded entries differ from the packed contents");
+      break;
+    }
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(fixture.unpackedTotal) * state.iterations());
 }
@@ -143,36 +181,57 @@ void BM_PlainUncompress(benchmark::State& state) {
       uLongf size = static_cast<uLongf>(outputs[i].size());
       const PackedEntry& entry = fixture.entries[i];
       if (uncompress(outputs[i].data(), &size, entry.stream.data(),
-                     static_cast<uLong>(entry.stream.size())) != Z_OK) {
-        state.SkipWithError("uncompress failed");
-        break;
-      }
-    }
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(fixture.unpackedTotal) * state.iterations());
-}
-
-// zlib alone, one entry after another into fresh buffers: allocated (not
-// filled) in the timing, released outside it.
-void BM_PlainUncompressFresh(benchmark::State& state) {
-  const Fixture& fixture = TheFixture();
-  std::vector<std::unique_ptr<std::uint8_t[]>> outputs(fixture.entries.size());
-  for (auto _ : state) {
-    for (std::size_t i = 0; i < fixture.entries.size(); ++i) {
-      const PackedEntry& entry = fixture.entries[i];
-      outputs[i].reset(new std::uint8_t[static_cast<std::size_t>(entry.unpackedSize)]);
-      uLongf size = static_cast<uLongf>(entry.unpackedSize);
-      if (uncompress(outputs[i].get(), &size, entry.stream.data(), static_cast<uLong>(entry.stream.size())) !=
-          Z_OK) {
+                     static_cast<uLong>(entry.stream.size())) != Z_OK ||
+          size != outputs[i].size()) {
         state.SkipWithError("uncompress failed");
         break;
       }
     }
     benchmark::ClobberMemory();
     state.PauseTiming();
-    for (auto& output : outputs) output.reset();
+    bool same = true;
+    for (std::size_t i = 0; i < fixture.entries.size() && same; ++i)
+      same = SameContent(fixture.entries[i], outputs[i].data(), outputs[i].size());
     state.ResumeTiming();
+    if (!same) {
+      state.SkipWithError("the inflated bytes differ from the packed contents");
+      break;
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(fixture.unpackedTotal) * state.iterations());
+}
+
+// zlib alone, one entry after another into fresh buffers: allocated (not
+// filled) in the timing, released and handed back to the system outside it.
+void BM_PlainUncompressFresh(benchmark::State& state) {
+  const Fixture& fixture = TheFixture();
+  std::vector<std::unique_ptr<std::uint8_t[]>> outputs(fixture.entries.size());
+  ReturnFreedMemory();
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < fixture.entries.size(); ++i) {
+      const PackedEntry& entry = fixture.entries[i];
+      outputs[i].reset(new std::uint8_t[static_cast<std::size_t>(entry.unpackedSize)]);
+      uLongf size = static_cast<uLongf>(entry.unpackedSize);
+      if (uncompress(outputs[i].get(), &size, entry.stream.data(), static_cast<uLong>(entry.stream.size())) !=
+              Z_OK ||
+          size != static_cast<uLongf>(entry.unpackedSize)) {
+        state.SkipWithError("uncompress failed");
+        break;
+      }
+    }
+    benchmark::ClobberMemory();
+    state.PauseTiming();
+    bool same = true;
+    for (std::size_t i = 0; i < fixture.entries.size() && same; ++i)
+      same = outputs[i] && SameContent(fixture.entries[i], outputs[i].get(),
+                                       static_cast<std::size_t>(fixture.entries[i].unpackedSize));
+    for (auto& output : outputs) output.reset();
+    ReturnFreedMemory();
+    state.ResumeTiming();
+    if (!same) {
+      state.SkipWithError("the inflated bytes differ from the packed contents");
+      break;
+    }
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(fixture.unpackedTotal) * state.iterations());
 }
@@ -216,8 +275,11 @@ int main(int argc, char** argv) {
   const double load = reporter.Fastest("BM_PackageLoad");
   const double plain = reporter.Fastest("BM_PlainUncompress");
   const double fresh = reporter.Fastest("BM_PlainUncompressFresh");
-  if (load > 0 && plain > 0) fmt::print("PackageLoad / plain uncompress: {:.3f}\n", load / plain);
-  if (load > 0 && fresh > 0) fmt::print("PackageLoad / plain uncompress into fresh buffers: {:.3f}\n", load / fresh);
+  if (load > 0 && fresh > 0)
+    fmt::print("PackageLoad / plain uncompress into fresh buffers: {:.3f}\n", load / fresh);
+  if (load > 0 && plain > 0)
+    fmt::print("PackageLoad / plain uncompress into buffers faulted in before (a bound): {:.3f}\n",
+               load / plain);
   benchmark::Shutdown();
   std::error_code ignored;
   std::filesystem::remove_all(fixture.folder, ignored);

@@ -2,7 +2,7 @@
 // steps on an offscreen device and the fake clock (so its Sleep(1) costs
 // nothing), against a bare loop of SDL_PollEvent and the three input polls in
 // the same run; and the time from the game window's start to the first tick
-// of the generated game.
+// of the generated game's main loop.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -20,6 +20,7 @@
 #include "platform/gfx/window.h"
 #include "platform/os/clock.h"
 #include "platform/ui/form.h"
+#include "player/game_reset.h"
 #include "player/game_window.h"
 #include "player/main_loop.h"
 #include "player/player_hooks.h"
@@ -41,6 +42,8 @@ constexpr int kIterations = 2000;
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
 // An offscreen device on a hidden window, with the input devices of a game.
+// Each run makes its own: a game's end (BM_StartToFirstTick) releases the
+// device. The device goes before the window it draws into.
 struct OffscreenDevice {
   OffscreenDevice() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -52,17 +55,29 @@ struct OffscreenDevice {
     graphics.videoHeight = 480;
     graphics.videoWindowed = true;
     window = std::make_unique<gfx::Window>("bench", 640, 480, false, true);
-    DeviceStartUp(window.get());
+    started = DeviceStartUp(window.get());
     gameWindowHandle = window->Handle();
   }
+  ~OffscreenDevice() {
+    gameWindowHandle = nullptr;
+    ShutdownGraphics();
+  }
+  OffscreenDevice(const OffscreenDevice&) = delete;
+  OffscreenDevice& operator=(const OffscreenDevice&) = delete;
   std::unique_ptr<gfx::Window> window;
+  bool started = false;
 };
 
 void BM_MainLoopAgainstBarePolls(benchmark::State& state) {
-  static OffscreenDevice device;
+  OffscreenDevice device;
+  if (!device.started) {
+    state.SkipWithError("the offscreen device did not start");
+    return;
+  }
   os::FakeClock fake;
   os::ScopedClock scope(fake);
   storedProjectSettings.pauseWhenInactive = 0;
+  loopPlatform.Reset();
   playerHooks.Reset();
   int worldUpdates = 0;
   playerHooks.WorldUpdate = [&worldUpdates] {
@@ -77,6 +92,10 @@ void BM_MainLoopAgainstBarePolls(benchmark::State& state) {
     auto start = Clock::now();
     MainLoop();
     loopSeconds += Seconds(start);
+    if (worldUpdates != kIterations) {
+      state.SkipWithError("the main loop ended before its world updates");
+      break;
+    }
 
     start = Clock::now();
     for (int i = 0; i < kIterations; ++i) {
@@ -89,6 +108,7 @@ void BM_MainLoopAgainstBarePolls(benchmark::State& state) {
     }
     bareSeconds += Seconds(start);
   }
+  playerHooks.Reset();
   const double runs = static_cast<double>(state.iterations()) * kIterations;
   state.counters["loop_ns"] = loopSeconds / runs * 1e9;
   state.counters["bare_ns"] = bareSeconds / runs * 1e9;
@@ -96,7 +116,10 @@ void BM_MainLoopAgainstBarePolls(benchmark::State& state) {
 }
 BENCHMARK(BM_MainLoopAgainstBarePolls)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// frmMain.Start on the generated game of 200 sets and 20 maps, to its first tick.
+// frmMain.Start on the generated game of 200 sets and 20 maps, to the first
+// tick of its main loop. The timers run from the start to that tick only: the
+// start window's show and unload before it and the game's tear-down after it
+// are left out of both the time and the CPU (of every thread) columns.
 void BM_StartToFirstTick(benchmark::State& state) {
   const std::string folder =
       (std::filesystem::temp_directory_path() / ("kiv-start-bench-" + std::to_string(::getpid()))).string();
@@ -114,8 +137,16 @@ void BM_StartToFirstTick(benchmark::State& state) {
   loopPlatform.GameWindowInFront = [] { return true; };
   Clock::time_point started;
   double toFirstTick = 0;
+  int ticks = 0;
+  // The loading screen runs ticks of its own while the game loads; the first
+  // tick of the main loop ends the game (a quit request during the loading
+  // would stop the load instead).
   playerHooks.WorldUpdate = [&] {
-    toFirstTick = Seconds(started);
+    if (shell.loadingTick) return;
+    if (ticks++ == 0) {
+      toFirstTick = Seconds(started);
+      state.PauseTiming();
+    }
     shell.quitRequest = true;
   };
   if (!frmStart.Initialize(folder + "/Generated/DATA.kRC")) {
@@ -123,16 +154,29 @@ void BM_StartToFirstTick(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
+    state.PauseTiming();
     frmStart.Show();
     frmStart.Unload();
+    ticks = 0;
+    state.ResumeTiming();
     started = Clock::now();
     frmMain.Start("");
+    if (ticks == 0) {
+      state.SkipWithError("the game did not reach the first tick of its main loop");
+      break;
+    }
+    state.ResumeTiming();  // paused at the first tick
     state.SetIterationTime(toFirstTick);
   }
+  playerHooks.Reset();
   if (frmStart.IsLoaded()) frmStart.Unload();
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_StartToFirstTick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartToFirstTick)
+    ->UseManualTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 }  // namespace kiv

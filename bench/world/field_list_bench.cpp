@@ -9,10 +9,13 @@
 //   0  each field retired on its own, then one insertion with its reference
 //      shift per field (InsertField, 300 insertions).
 // BM_ListFieldRespawn builds a fresh interface of 1,000 or 8,000 fields and
-// respawns once untimed (the storage grows there as in a game whose list has
-// respawned before), then times one respawn. BM_ListFieldRespawnsInARow times
-// 40 respawns in a row from an interface of 1,000 fields: the spares stay, so
-// the interface grows by 300 fields a respawn to 13,300.
+// respawns once untimed (as in a game whose list has respawned before), with
+// the field storage then exactly as large as its fields, as a game resumed
+// from a save holds it; then times one respawn, which must grow the storage.
+// BM_ListFieldRespawnsInARow times 40 respawns in a row from an interface of
+// 1,000 fields: the spares stay, so the interface grows by 300 fields a
+// respawn to 13,300. After each timed respawn the list's items and their
+// children are checked.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -99,6 +102,26 @@ std::int32_t Respawn(std::int32_t ui, std::int32_t list, int way) {
   return list;
 }
 
+// The list field is still the one at kListField's place in the interface and
+// has spawned one copy of itself and of each child for every item, all
+// placed right behind it or its children, and the interface holds
+// `expectedFields` fields.
+bool RespawnedAsExpected(std::int32_t ui, std::int32_t list, std::size_t expectedFields) {
+  const std::vector<kiv::Field>& fields = kiv::gameData.maps[ui].fields;
+  if (fields.size() != expectedFields || list < 0 || static_cast<std::size_t>(list) >= fields.size())
+    return false;
+  int spawned = 0;
+  for (const kiv::Field& field : fields) {
+    if (field.spawner == list) ++spawned;
+  }
+  if (spawned != 3 * kItems) return false;
+  for (int item = 0; item < kItems; ++item) {
+    const kiv::Field& copy = fields[static_cast<std::size_t>(list + 1 + item)];
+    if (copy.spawner != list || copy.name != u"item" || copy.y != static_cast<float>(item * 20)) return false;
+  }
+  return true;
+}
+
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -113,6 +136,7 @@ void BM_ListFieldRespawn(benchmark::State& state) {
     state.PauseTiming();
     const std::int32_t ui = BuildInterface(fields);
     std::int32_t list = Respawn(ui, kListField, 2);
+    kiv::gameData.maps[ui].fields.shrink_to_fit();
     state.ResumeTiming();
     if (way == 2) {
       const auto start = std::chrono::steady_clock::now();
@@ -125,6 +149,10 @@ void BM_ListFieldRespawn(benchmark::State& state) {
       list = Respawn(ui, list, way);
     }
     benchmark::DoNotOptimize(list);
+    if (!RespawnedAsExpected(ui, list, static_cast<std::size_t>(fields) + 2 * 3 * kItems)) {
+      state.SkipWithError("the respawned list is not as expected");
+      break;
+    }
   }
   state.counters["fields"] = fields;
   state.counters["items_per_respawn"] = kItems;
@@ -156,6 +184,10 @@ void BM_ListFieldRespawnsInARow(benchmark::State& state) {
     for (int respawn = 0; respawn < kRespawnsInARow; ++respawn) list = Respawn(ui, list, way);
     seconds += SecondsSince(start);
     benchmark::DoNotOptimize(list);
+    if (!RespawnedAsExpected(ui, list, 1000 + kRespawnsInARow * 3 * kItems)) {
+      state.SkipWithError("the respawned list is not as expected");
+      break;
+    }
     state.counters["fields_at_end"] = static_cast<double>(kiv::gameData.maps[ui].fields.size());
   }
   state.counters["per_respawn_ms"] =

@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/window.h"
+#include "platform/os/clock.h"
 #include "platform/ui/form.h"
 #include "platform_ui/recording_form.h"
 #include "support/form_driver.h"
@@ -138,6 +142,76 @@ TEST_F(WindowedForms, AnAdoptedWindowGetsTheEventsButNoDrawingAndOutlivesTheForm
   EXPECT_TRUE(form.Unload());
   EXPECT_EQ(form.WindowHandle(), nullptr);
   EXPECT_NE(SDL_GetWindowID(window.Handle()), 0u);  // still the owner's
+}
+
+// A shown form that nothing happens to draws no frames; an event or a change
+// of the form or its controls (by code or a timer's tick) draws a few, then it
+// rests again.
+TEST_F(WindowedForms, AFormAtRestDrawsOnlyWhenAnEventATimerOrAChangeAsksForIt) {
+  os::FakeClock clock;
+  os::ScopedClock scope(clock);
+  Control& timer = form.AddControlArray("timerTick", ControlKind::Timer, 1)[0];
+  const auto pump = [](int rounds) {
+    for (int i = 0; i < rounds; ++i) DoEvents();
+  };
+  const std::pair<const char*, std::function<void()>> causes[] = {
+      {"a window event", [this] { PushWindowEvent(SDL_WINDOWEVENT_EXPOSED); }},
+      {"a key", [this] { PushKey(SDLK_a); }},
+      {"a label's caption", [this] { form.Controls("txtInfo")[0].caption = "Changed"; }},
+      {"a button hidden", [this] { form.Controls("buttonTest")[1].visible = false; }},
+      {"the form's caption", [this] { form.caption = "Renamed"; }},
+  };
+  form.Show();
+  pump(10);
+  ASSERT_GT(FramesDrawn(form), 0u);
+  for (const auto& [name, cause] : causes) {
+    SCOPED_TRACE(name);
+    const std::uint64_t before = FramesDrawn(form);
+    pump(10);
+    EXPECT_EQ(FramesDrawn(form), before) << "at rest";
+    cause();
+    pump(10);
+    const std::uint64_t after = FramesDrawn(form);
+    EXPECT_GT(after, before);
+    EXPECT_LE(after, before + 5);
+  }
+  // A timer's tick draws only when its handler changed something.
+  timer.interval = 100;
+  pump(10);
+  for (const bool changes : {false, true}) {
+    SCOPED_TRACE(changes ? "a tick that changes a label" : "a tick that changes nothing");
+    if (changes) form.timerCaption = "Ticked";
+    form.calls.clear();
+    const std::uint64_t before = FramesDrawn(form);
+    clock.Advance(100);
+    pump(10);
+    EXPECT_EQ(form.calls, std::vector<std::string>{"Timer timerTick 0"});
+    EXPECT_EQ(FramesDrawn(form) > before, changes);
+  }
+}
+
+// The pump's rest on the system clock: until an event, until the next timer,
+// or, with nothing due, a long rest instead of a frame's.
+TEST_F(WindowedForms, ThePumpRestsUntilAnEventOrTheNextTimerIsDue) {
+  using Clock = std::chrono::steady_clock;
+  const auto restMs = [] {
+    const auto start = Clock::now();
+    WaitForEvents();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  };
+  form.Show();
+  for (int i = 0; i < 10; ++i) DoEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  EXPECT_GE(restMs(), 200.0) << "nothing due";
+  PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+  EXPECT_LT(restMs(), 150.0) << "an event waiting";
+  DoEvents();
+  for (int i = 0; i < 10; ++i) DoEvents();
+  form.AddControlArray("timerTick", ControlKind::Timer, 1)[0].interval = 60;
+  DoEvents();  // the timer starts its interval
+  const double toTimer = restMs();
+  EXPECT_GE(toTimer, 30.0) << "a timer due in 60 ms";
+  EXPECT_LT(toTimer, 150.0) << "a timer due in 60 ms";
 }
 
 // Dark pixels inside a rectangle of the client area.

@@ -1,5 +1,6 @@
 #pragma once
 // A test form with three buttons (0 default, 2 cancel) and a label that records its event procedures.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ class RecordingForm : public Form {
   }
   void Control_Timer(const std::string& array, int index) override {
     calls.push_back("Timer " + array + " " + std::to_string(index));
+    if (timerCaption) Controls("txtInfo")[0].caption = *timerCaption;
   }
   void Form_Resize() override {
     calls.push_back("Resize " + std::to_string(clientWidth) + "x" + std::to_string(clientHeight));
@@ -51,6 +53,7 @@ class RecordingForm : public Form {
   std::vector<std::string> calls;
   bool refuseUserClose = false;
   bool unloadOnClick = false;
+  std::optional<std::string> timerCaption;  // a timer's tick shows it in the label
 };
 
 }  // namespace kiv::ui::test

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/error.h"
 #include "core/log.h"
@@ -48,6 +50,34 @@ TEST_F(StartGameTest, ANewGameRunsTheLoopAndTearsDownWithTheFixedLinesThenTheSta
   EXPECT_EQ(gameFolderName, "Quest");
   EXPECT_EQ(frmMain.caption, "Quest");
   for (int option : {4, 5, 6}) EXPECT_EQ(audio::GetConfig(option), 4000);
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// Each way of quitting hands back to the start window, whose first button
+// starts the next game: that game plays its own ticks too.
+TEST_F(StartGameTest, AGameQuitToTheStartWindowAndStartedAgainPlaysItsTicks) {
+  startWindowDevices.StartGame = [](const std::string& savePath) { frmMain.Start(savePath); };
+  const std::pair<const char*, std::function<void()>> quits[] = {
+      {"quit request", [] { shell.quitRequest = true; }},
+      {"close box", [] { frmMain.Unload(ui::kUnloadUser); }},
+  };
+  os::ScopedClock scope(clock);
+  for (const auto& [name, quit] : quits) {
+    SCOPED_TRACE(name);
+    playerHooks.WorldUpdate = [this, &quit] {
+      if (shell.loadingTick) return;
+      if (++ticks == 3) quit();
+    };
+    for (int game = 0; game < 2; ++game) {
+      SCOPED_TRACE(game);
+      ticks = 0;
+      if (!frmStart.IsLoaded()) frmStart.Show();
+      frmStart.Control_Click("buttonAction", 0);
+      EXPECT_EQ(ticks, 3);
+      EXPECT_TRUE(frmStart.IsLoaded());
+      EXPECT_FALSE(frmMain.IsLoaded());
+    }
+  }
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 

@@ -25,6 +25,7 @@ Clock* installed = &systemClock;
 
 void SetClock(Clock* clock) { installed = clock != nullptr ? clock : &systemClock; }
 Clock& CurrentClock() { return *installed; }
+bool SystemClockInstalled() { return installed == &systemClock; }
 
 std::uint32_t GetTickCount() { return installed->TickCount(); }
 void Sleep(std::uint32_t milliseconds) { installed->Sleep(milliseconds); }

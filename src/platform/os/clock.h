@@ -39,6 +39,8 @@ class FakeClock : public Clock {
 // while it is installed.
 void SetClock(Clock* clock);
 Clock& CurrentClock();
+// False while a fake clock stands in for the system's.
+bool SystemClockInstalled();
 
 // Milliseconds since an arbitrary start, wrapping at 2^32 like the Windows tick count.
 std::uint32_t GetTickCount();

@@ -47,6 +47,8 @@ struct Control {
   void AddItem(const std::string& line, std::int32_t data = 0);
   void RemoveItem(std::int32_t line);
   void Clear();
+
+  bool operator==(const Control&) const = default;
 };
 
 enum class ControlKind {
@@ -74,6 +76,8 @@ struct ControlArrayOf {
   // Raises 340 "Control array element N doesn't exist" for a missing item.
   Control& Item(std::int32_t index);
   const Control& Item(std::int32_t index) const;
+
+  bool operator==(const ControlArrayOf&) const = default;
 };
 
 // The item of a picture box array that holds other controls; no array: the form.

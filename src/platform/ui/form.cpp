@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -18,6 +19,18 @@
 #include "platform/ui/key_codes.h"
 
 namespace kiv::ui {
+
+namespace {
+
+// Frames drawn after an event reaches a form: ImGui settles hover, presses
+// and opening lists over a few frames.
+constexpr int kSettleFrames = 3;
+// The pump's rest while a form has frames to draw: one frame each 10 ms.
+constexpr std::uint32_t kFrameRest = 10;
+// The longest rest with nothing due: the pump looks again this often.
+constexpr std::uint32_t kLongestRest = 250;
+
+}  // namespace
 
 // What the pump knows of all forms: the loaded ones, the active one, and the
 // control events waiting to run after the frame.
@@ -92,6 +105,59 @@ struct FormsRuntime {
         }
       }
     }
+  }
+
+  // Milliseconds until the next running timer is due (0: due now or not yet
+  // started, which the next round does), or `longest` when none comes sooner.
+  std::uint32_t UntilNextTimer(std::uint32_t longest) const {
+    const std::uint32_t now = os::GetTickCount();
+    std::uint32_t wait = longest;
+    for (const Form* form : loaded) {
+      for (const ControlArrayOf& array : form->arrays_) {
+        if (array.kind != ControlKind::Timer) continue;
+        for (std::size_t i = 0; i < array.items.size(); ++i) {
+          const Control& timer = array.items[i];
+          if (!timer.loaded || !timer.enabled || timer.interval <= 0) continue;
+          const auto found = timerStamps.find(std::make_tuple(form, array.name, static_cast<int>(i)));
+          if (found == timerStamps.end()) return 0;
+          const std::uint32_t passed = now - found->second;
+          const auto interval = static_cast<std::uint32_t>(timer.interval);
+          wait = std::min(wait, passed >= interval ? 0 : interval - passed);
+        }
+      }
+    }
+    return wait;
+  }
+
+  // The form is to draw at least `frames` more frames.
+  static void Owe(const Form& form, int frames) {
+    if (form.window_ && form.window_->imgui)
+      form.window_->framesOwed = std::max(form.window_->framesOwed, frames);
+  }
+
+  // Whether the form's window shows something other than its last frame:
+  // frames owed, no frame yet, or the form or its controls changed since.
+  bool NeedsFrame(const Form& form) const {
+    const Form::WindowData& data = *form.window_;
+    int x = 0, y = 0;
+    bool down = false;
+    return data.framesOwed > 0 || !data.drawn || data.drawnCaption != form.caption ||
+           data.drawnWidth != form.clientWidth || data.drawnHeight != form.clientHeight ||
+           data.drawnTakingInput != TakesInput(form) || InjectedMouseFor(form, x, y, down) ||
+           data.drawnArrays != form.arrays_;
+  }
+
+  // Notes what the frame just drawn shows.
+  void Drawn(const Form& form) {
+    Form::WindowData& data = *form.window_;
+    if (data.framesOwed > 0) --data.framesOwed;
+    data.drawn = true;
+    data.drawnCaption = form.caption;
+    data.drawnWidth = form.clientWidth;
+    data.drawnHeight = form.clientHeight;
+    data.drawnTakingInput = TakesInput(form);
+    data.drawnArrays = form.arrays_;
+    ++data.framesDrawn;
   }
 
   void Queue(Form* form, std::function<void()> call) {
@@ -204,7 +270,7 @@ void Form::ShowModal(Form& owner) {
     }
     if (!IsLoaded()) break;
     DoEvents();
-    if (IsLoaded()) os::Sleep(10);
+    if (IsLoaded()) WaitForEvents();
   }
 }
 
@@ -236,6 +302,7 @@ void Form::Show() {
     SDL_ShowWindow(window_->window);
     SDL_RaiseWindow(window_->window);
   }
+  FormsRuntime::Owe(*this, kSettleFrames);
   FormsRuntime::Get().Activate(*this);
 }
 
@@ -321,7 +388,10 @@ void FormsRuntime::Route(const SDL_Event& event) {
   // A form under a modal one sees no input; its window still draws and resizes.
   const bool input = TakesInput(*form);
   if (!input && event.type != SDL_WINDOWEVENT) return;
-  if (data->imgui) ImGuiProcessEvent(*data, event);
+  if (data->imgui) {
+    ImGuiProcessEvent(*data, event);
+    data->framesOwed = kSettleFrames;
+  }
   switch (event.type) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -386,16 +456,59 @@ void DoEvents() {
   const std::vector<Form*> forms = runtime.loaded;
   for (Form* form : forms) {
     Form::WindowData* data = FormsRuntime::Data(*form);
-    if (!form->IsVisible() || !data || !data->imgui) continue;
+    if (!form->IsVisible() || !data || !data->imgui || !runtime.NeedsFrame(*form)) continue;
     DrawImGuiForm(
-        *form, *data, true, [&runtime, form](ControlEvent event, const std::string& array, int index) {
+        *form, *data, true, [&runtime, form, data](ControlEvent event, const std::string& array, int index) {
+          data->framesOwed = kSettleFrames;
           runtime.Queue(form, [form, event, array, index] { RaiseControlEvent(*form, event, array, index); });
         });
+    runtime.Drawn(*form);
     drew = true;
   }
   if (drew) SDL_GL_MakeCurrent(currentWindow, currentContext);
   runtime.RunTimers();
   runtime.RunPending();
+}
+
+void WaitForEvents() {
+  FormsRuntime& runtime = FormsRuntime::Get();
+  if (!os::SystemClockInstalled()) {
+    os::Sleep(kFrameRest);
+    return;
+  }
+  std::uint32_t wait = runtime.UntilNextTimer(kLongestRest);
+  for (const Form* form : runtime.loaded) {
+    const Form::WindowData* data = FormsRuntime::ConstData(*form);
+    if (form->IsVisible() && data && data->imgui && runtime.NeedsFrame(*form))
+      wait = std::min(wait, kFrameRest);
+  }
+  if (wait == 0) return;
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    os::Sleep(wait);
+    return;
+  }
+  // Drivers with a display connection block on it until an event or the
+  // time-out. SDL polls the others each millisecond inside its wait, which
+  // costs more than it saves: they are looked at each frame's rest instead.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string_view name = driver ? driver : "";
+  if (name == "x11" || name == "wayland") {
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+    return;
+  }
+  const std::uint32_t start = os::GetTickCount();
+  for (;;) {
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+    const std::uint32_t passed = os::GetTickCount() - start;
+    if (passed >= wait) return;
+    os::Sleep(std::min(wait - passed, kFrameRest));
+  }
+}
+
+std::uint64_t FramesDrawn(const Form& form) {
+  const Form::WindowData* data = FormsRuntime::ConstData(form);
+  return data ? data->framesDrawn : 0;
 }
 
 bool AnyFormLoaded() { return !FormsRuntime::Get().loaded.empty(); }
@@ -420,11 +533,17 @@ void RaiseControlEvent(Form& form, ControlEvent event, const std::string& array,
   }
 }
 
+// The injected mouse stands for the system's: setting or clearing it is an event of the form.
 void InjectMouse(const Form& form, int x, int y, bool leftDown) {
   FormsRuntime::Get().mouse = FormsRuntime::InjectedMouse{&form, x, y, leftDown};
+  FormsRuntime::Owe(form, kSettleFrames);
 }
 
-void ClearInjectedMouse() { FormsRuntime::Get().mouse.reset(); }
+void ClearInjectedMouse() {
+  auto& mouse = FormsRuntime::Get().mouse;
+  if (mouse && mouse->form->IsLoaded()) FormsRuntime::Owe(*mouse->form, kSettleFrames);
+  mouse.reset();
+}
 
 bool InjectedMouseFor(const Form& form, int& x, int& y, bool& down) {
   if (!FormsRuntime::Get().TakesInput(form)) return false;

@@ -49,7 +49,7 @@ class Form {
   void Load();
   // Shows the form owned by another and returns once it has unloaded; until
   // then no other form takes input (clicks, keys, close boxes). The pump runs
-  // meanwhile, resting 10 ms a round on the platform clock.
+  // meanwhile, resting between rounds as WaitForEvents does.
   void ShowModal(Form& owner);
   Form* Owner() const { return owner_; }
   bool IsLoaded() const { return loaded_; }
@@ -109,9 +109,17 @@ class Form {
 // Lets the window system deliver pending events to every form: close boxes
 // (Form_QueryUnload with mode 0, then the unload unless cancelled), keys
 // (Form_KeyDown; Form_KeyPress with Backspace as 8 and characters from SDL
-// text input), focus changes (Form_Activate), and draws the ImGui forms; then
-// runs the control events queued while drawing.
+// text input), focus changes (Form_Activate), and draws the ImGui forms that
+// need a frame: a few frames after each event of the form, and one whenever
+// the form or its controls changed since the last (as a timer's tick may
+// change them); then runs the control events queued while drawing and the
+// timers that are due.
 void DoEvents();
+// The pump's rest between rounds: until the window system has an event, a
+// timer is due or a form has frames to draw (10 ms apart), at most 250 ms. On
+// a clock other than the system's (tests, the play harness) it sleeps 10 ms
+// on that clock.
+void WaitForEvents();
 bool AnyFormLoaded();
 
 // Message boxes (ShowMessageBox, SetMessageBoxRecorder, BoxIcon) are in
@@ -142,6 +150,8 @@ bool ControlPoint(const Form& form, const std::string& arrayName, int index, int
 // Draws the form once more and reads its client area as RGBA rows, top row
 // first; false when the form has no ImGui window.
 bool ReadFormPixels(Form& form, std::vector<std::uint8_t>& rgba, int& width, int& height);
+// The frames the pump has drawn of the form since it was loaded.
+std::uint64_t FramesDrawn(const Form& form);
 // True when the captions are drawn with the Windows-1252 font (not ImGui's ASCII one).
 bool FormsUseWindows1252Font();
 

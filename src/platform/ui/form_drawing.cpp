@@ -455,6 +455,9 @@ bool CreateImGuiWindow(Form::WindowData& data, const std::string& captionUtf8, i
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
+  // Frames are drawn when something changed, not on a beat: a blinking caret
+  // would stop in whatever phase the last frame caught.
+  io.ConfigInputTextCursorBlink = false;
   LoadFonts(io);
   SetStyle();
   ImGui_ImplSDL2_InitForOpenGL(window, gl);

@@ -30,6 +30,18 @@ struct Form::WindowData {
     float x, y;
   };
   std::vector<DrawnEntry> drawnEntries;
+
+  // Redrawing on demand: frames still owed after an event (ImGui takes a few
+  // frames to settle hover and activation), and what the last frame showed,
+  // so that a change of the form or its controls draws a new one.
+  int framesOwed = 0;
+  bool drawn = false;
+  std::string drawnCaption;
+  std::int32_t drawnWidth = 0;
+  std::int32_t drawnHeight = 0;
+  bool drawnTakingInput = false;
+  std::deque<ControlArrayOf> drawnArrays;
+  std::uint64_t framesDrawn = 0;  // by the pump (test seam)
 };
 
 // The events that drawing turns user actions into.
