@@ -49,7 +49,12 @@ Variant RunValueScript(std::int32_t map, std::int32_t field, std::size_t slot) {
   run.ownerIndex = field;
   run.subIndex = static_cast<std::int32_t>(slot);
   run.map = map;
-  return ScriptRunTrigger(run);
+  Variant result = ScriptRunTrigger(run);
+  // A script that stopped to wait (for a save it asked for, say) answers
+  // Null: it gave nothing this pass. Stored, the Null would reach the change
+  // test of a later pass, which cannot compare it.
+  if (result.Type() == kVarNull) return Variant();
+  return result;
 }
 
 // The result of a present script that counts; Empty otherwise.
