@@ -374,6 +374,18 @@ TEST_F(ListItemsTest, TheLoopFollowsTheListFieldWhenChildCopiesMoveIt) {
   EXPECT_TRUE(F(after + 4).value1 == Variant::Double(1));
 }
 
+// The items a pass spawns are fields of that pass: they evaluate (the value
+// script they copied from the list field) right behind it, before the field
+// after the list.
+TEST_F(ListItemsTest, ThePassThatSpawnsTheItemsEvaluatesThem) {
+  const std::int32_t list = AddField({{kValueScriptListItems, u"ReturnItems()"}, {kValueScriptValue, u"Mark(3)"}});
+  AddField({{kValueScriptValue, u"Mark(7)"}});
+  items_ = {u"a", u"b"};
+  Pass(16);
+  EXPECT_EQ(MarkNumbers(), (std::vector<std::int32_t>{3, 3, 3, 7}));
+  EXPECT_EQ(Items(list).size(), 2u);
+}
+
 // Mend: fewer than one column would divide by zero; the items stand in one column.
 TEST_F(ListItemsTest, ColumnsBelowOnePlaceItemsInOneColumn) {
   for (std::int32_t columns : {0, -3}) {
