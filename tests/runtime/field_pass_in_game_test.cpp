@@ -10,11 +10,14 @@
 
 #include "player/shell_state.h"
 #include "running_sample_game.h"
+#include "state/project_settings_block.h"
 #include "world/map_system_fields.h"
 #include "world/map_systems.h"
 
 namespace kiv::test {
 namespace {
+
+constexpr std::size_t kReshowPlayerInterfaceOption = 8;  // option flag 9, -1 on
 
 // A small map whose actor "Keeper" makes the Hud the player's interface when
 // it is loaded.
@@ -107,22 +110,33 @@ TEST_F(FieldPassInGameTest, AFieldSpawnedByAValueScriptWaitsForTheNextPass) {
   }
 }
 
+// Showing the interface again runs its pass once more; with the project's
+// option to show the player's interface afresh each time, twice (as it is
+// shown, and as the player's). Inside the Hud's own pass both are refused.
 TEST_F(FieldPassInGameTest, AResetWhoseLoadedScriptShowsTheInterfaceAgainEndsThePass) {
-  ScoreRuns(u"IF Gold < 60\r\n"
-            u"  SET Gold = Gold + 1\r\n"
-            u"  Map(\"Gate\").Reset\r\n"
-            u"ENDIF\r\n"
-            u"Return(Gold)");
-  logBefore_ = ErrorLog().size();
-  Pass();
-  EXPECT_EQ(GlobalValue(u"Gold"), Variant::Long(51)) << "the Hud's pass ran once";
-  EXPECT_EQ(projectState.currentPlayerInterface.index, hud_);
-  EXPECT_EQ(gameData.maps[hud_].fields.at(1).value1, Variant::Long(51));
-  // One line for the pass, however often its scripts asked for it again.
-  const std::string added = ErrorLog().substr(logBefore_);
-  EXPECT_EQ(added, "The systems of \"Hud\" were not run again inside their own pass; they run with the next tick.\r\n");
-  Pass();
-  EXPECT_EQ(GlobalValue(u"Gold"), Variant::Long(52)) << "the next pass runs as any pass";
+  for (const std::int16_t reshow : {0, -1}) {
+    SCOPED_TRACE(reshow);
+    StartWithVaultUnloaded(SampleStateChange(),
+                           [](PackageWriter& writer) { writer.AddCompressed("Gate.kmp", GateBytes(SampleGameIds())); });
+    hud_ = InterfaceNamed(u"Hud");
+    storedProjectSettings.flags[kReshowPlayerInterfaceOption] = reshow;
+    ScoreRuns(u"IF Gold < 60\r\n"
+              u"  SET Gold = Gold + 1\r\n"
+              u"  Map(\"Gate\").Reset\r\n"
+              u"ENDIF\r\n"
+              u"Return(Gold)");
+    logBefore_ = ErrorLog().size();
+    Pass();
+    EXPECT_EQ(GlobalValue(u"Gold"), Variant::Long(51)) << "the Hud's pass ran once";
+    EXPECT_EQ(projectState.currentPlayerInterface.index, hud_);
+    EXPECT_EQ(gameData.maps[hud_].fields.at(1).value1, Variant::Long(51));
+    // One line for the pass, however often its scripts asked for it again.
+    const std::string added = ErrorLog().substr(logBefore_);
+    EXPECT_EQ(added,
+              "The systems of \"Hud\" were not run again inside their own pass; they run with the next tick.\r\n");
+    Pass();
+    EXPECT_EQ(GlobalValue(u"Gold"), Variant::Long(52)) << "the next pass runs as any pass";
+  }
 }
 
 }  // namespace
