@@ -3,7 +3,10 @@
 # with the same "world" in the dump (characters, doors, spawns, projectiles,
 # weather, fields). A third run of N ticks without the save shows that the
 # world did change between tick N and tick 2N, so the comparison is not idle.
-# Arguments: MAKE (package writer), PLAY (kivplay), WORK (scratch folder), N.
+# Arguments: MAKE (package writer), PLAY (kivplay), WORK (scratch folder), N;
+# optional: CLOSE_MENU (the game has its save menu open when it is saved: the
+# saving run closes it with Escape in the tick after the save, as the player
+# does after saving).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/game ${WORK}/data)
 execute_process(COMMAND ${MAKE} ${WORK}/game/DATA.kRC RESULT_VARIABLE made OUTPUT_QUIET)
@@ -25,7 +28,13 @@ function(run_play name)
   set(${name}_world "${world}" PARENT_SCOPE)
 endfunction()
 
-run_play(saving --ticks ${twice} --save-at ${N} ${WORK}/resume.kSV)
+set(saving_input "")
+if(CLOSE_MENU)
+  math(EXPR after "${N} + 1")
+  file(WRITE ${WORK}/close-menu.txt "${N} key down Escape\n${after} key up Escape\n")
+  set(saving_input --input ${WORK}/close-menu.txt)
+endif()
+run_play(saving --ticks ${twice} --save-at ${N} ${WORK}/resume.kSV ${saving_input})
 string(JSON saved_ok GET "${saving_json}" saved ok)
 string(JSON saved_tick GET "${saving_json}" saved tick)
 if(NOT saved_ok OR NOT saved_tick EQUAL ${N})

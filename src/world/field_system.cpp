@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "core/math_util.h"
 #include "data/data_hooks.h"
@@ -17,6 +18,7 @@
 #include "world/field_values.h"
 #include "world/map_system_fields.h"
 #include "world/map_systems.h"
+#include "world/reference_fixup.h"
 #include "world/view_timers.h"
 
 namespace kiv {
@@ -25,13 +27,42 @@ namespace {
 
 constexpr std::uint8_t kViewKind = 6;
 
+// A running pass over a map's fields: the field it evaluates and, by index,
+// the fields it has still to visit. Scripts of the pass may insert fields
+// into the list, before the current one or after it; both follow every
+// insertion and compaction (ShiftFieldPassRefs), so that the pass visits the
+// fields that stood when it began, each once, and none that a script added.
+// The list items the pass spawns itself behind its current field it visits
+// as fields of the pass. A reload of the map puts a list in place of the one
+// the pass began with: the pass goes on over the same indexes.
+struct FieldPass {
+  std::int32_t map = -1;
+  std::int32_t current = -1;  // -1 when the field left the list
+  std::vector<std::uint8_t> pending;
+  bool spawningItems = false;
+};
+
+// The running passes, innermost last (passes over other maps may run inside one).
+std::vector<FieldPass*> fieldPasses;
+
+struct FieldPassScope {
+  explicit FieldPassScope(FieldPass& pass) { fieldPasses.push_back(&pass); }
+  ~FieldPassScope() { fieldPasses.pop_back(); }
+  FieldPassScope(const FieldPassScope&) = delete;
+  FieldPassScope& operator=(const FieldPassScope&) = delete;
+};
+
+std::int32_t LastField(std::int32_t map) { return static_cast<std::int32_t>(gameData.maps[map].fields.size()) - 1; }
+
+// False once the evaluated field has left the list (or a reload shortened it).
+bool Here(const FieldPass& pass) { return pass.current >= 0 && pass.current <= LastField(pass.map); }
+
 // Scripts may load maps and change the field list: records are looked up
 // anew after every script.
 Field& FieldAt(std::int32_t map, std::int32_t field) {
   return gameData.maps[map].fields[static_cast<std::size_t>(field)];
 }
-
-std::int32_t LastField(std::int32_t map) { return static_cast<std::int32_t>(gameData.maps[map].fields.size()) - 1; }
+Field& Current(const FieldPass& pass) { return FieldAt(pass.map, pass.current); }
 
 std::int32_t AddMs(std::int32_t time, std::int32_t elapsed) {
   const std::int64_t sum = static_cast<std::int64_t>(time) + elapsed;
@@ -39,23 +70,29 @@ std::int32_t AddMs(std::int32_t time, std::int32_t elapsed) {
                                                             std::numeric_limits<std::int32_t>::max()));
 }
 
-bool Present(std::int32_t map, std::int32_t field, std::size_t slot) {
-  return FieldAt(map, field).scripts[slot].hasStatements;
-}
+bool Present(const FieldPass& pass, std::size_t slot) { return Current(pass).scripts[slot].hasStatements; }
 
-Variant RunValueScript(std::int32_t map, std::int32_t field, std::size_t slot) {
+// The script's result; Empty when the field left the list meanwhile.
+Variant RunValueScript(const FieldPass& pass, std::size_t slot) {
+  if (!Here(pass)) return Variant();
   TriggerRun run;
   run.ownerKind = kOwnerFieldValue;
-  run.ownerIndex = field;
+  run.ownerIndex = pass.current;
   run.subIndex = static_cast<std::int32_t>(slot);
-  run.map = map;
-  return ScriptRunTrigger(run);
+  run.map = pass.map;
+  Variant result = ScriptRunTrigger(run);
+  if (!Here(pass)) return Variant();
+  // A script that stopped to wait (for a save it asked for, say) answers
+  // Null: it gave nothing this pass. Stored, the Null would reach the change
+  // test of a later pass, which cannot compare it.
+  if (result.Type() == kVarNull) return Variant();
+  return result;
 }
 
 // The result of a present script that counts; Empty otherwise.
-Variant CountingResult(std::int32_t map, std::int32_t field, std::size_t slot) {
-  if (!Present(map, field, slot)) return Variant();
-  Variant result = RunValueScript(map, field, slot);
+Variant CountingResult(const FieldPass& pass, std::size_t slot) {
+  if (!Here(pass) || !Present(pass, slot)) return Variant();
+  Variant result = RunValueScript(pass, slot);
   return ResultCounts(result) ? result : Variant();
 }
 
@@ -69,37 +106,36 @@ void AgeScreenSprites(Field& field, std::int32_t elapsed) {
   }
 }
 
-void EvaluateVisibility(std::int32_t map, std::int32_t field) {
-  if (FieldDormant(FieldAt(map, field)) != 0 && !Present(map, field, kValueScriptListItems)) return;
-  if (!Present(map, field, kValueScriptVisible)) return;
-  const Variant result = RunValueScript(map, field, kValueScriptVisible);
+void EvaluateVisibility(const FieldPass& pass) {
+  if (FieldDormant(Current(pass)) != 0 && !Present(pass, kValueScriptListItems)) return;
+  if (!Present(pass, kValueScriptVisible)) return;
+  const Variant result = RunValueScript(pass, kValueScriptVisible);
   if (result.IsEmpty() || result.Type() == kVarError) return;
-  FieldHidden(FieldAt(map, field)) = static_cast<std::uint8_t>(1 - ScriptConvertBoolean(result, true));
+  FieldHidden(Current(pass)) = static_cast<std::uint8_t>(1 - ScriptConvertBoolean(result, true));
 }
 
-void EvaluateValuePair(std::int32_t map, std::int32_t field) {
+void EvaluateValuePair(const FieldPass& pass) {
   mapSystems.arrayValueBuilt = false;
-  const Variant value = FieldValueSetByScript(FieldAt(map, field)) != 0
-                            ? FieldAt(map, field).value1
-                            : RunValueScript(map, field, kValueScriptValue);
-  const Variant maximum = RunValueScript(map, field, kValueScriptMaxValue);
-  if ((value.IsEmpty() && maximum.IsEmpty()) || maximum.IsArray()) return;
-  Field& f = FieldAt(map, field);
+  const Variant value = FieldValueSetByScript(Current(pass)) != 0 ? Current(pass).value1
+                                                                   : RunValueScript(pass, kValueScriptValue);
+  const Variant maximum = RunValueScript(pass, kValueScriptMaxValue);
+  if ((value.IsEmpty() && maximum.IsEmpty()) || maximum.IsArray() || !Here(pass)) return;
+  Field& f = Current(pass);
   if (!FieldValuePairChanged(f, value, maximum, mapSystems.arrayValueBuilt)) return;
   StoreFieldValue(f, f.value1, value);
   StoreFieldValue(f, f.value2, maximum);
-  UpdateFieldLayout(gameData.maps[map], map, field);
+  UpdateFieldLayout(gameData.maps[pass.map], pass.map, pass.current);
 }
 
-void EvaluateSize(std::int32_t map, std::int32_t field, std::size_t slot) {
-  const Variant result = CountingResult(map, field, slot);
+void EvaluateSize(const FieldPass& pass, std::size_t slot) {
+  const Variant result = CountingResult(pass, slot);
   if (result.IsEmpty()) return;
   const auto size = static_cast<float>(VarToDouble(result));
-  Field& f = FieldAt(map, field);
+  Field& f = Current(pass);
   float& stored = slot == kValueScriptSizeX ? f.width : f.height;
   if (size == stored) return;
   stored = size;
-  UpdateFieldLayout(gameData.maps[map], map, field);
+  UpdateFieldLayout(gameData.maps[pass.map], pass.map, pass.current);
 }
 
 bool SpriteNameDiffers(std::int32_t spriteSet, const std::u16string& text) {
@@ -109,36 +145,36 @@ bool SpriteNameDiffers(std::int32_t spriteSet, const std::u16string& text) {
   return name != text;
 }
 
-void EvaluateSprite(std::int32_t map, std::int32_t field) {
-  const Variant result = CountingResult(map, field, kValueScriptSprite);
+void EvaluateSprite(const FieldPass& pass) {
+  const Variant result = CountingResult(pass, kValueScriptSprite);
   if (result.IsEmpty()) return;
   const std::u16string text = VarToText(result);
-  Field& f = FieldAt(map, field);
+  Field& f = Current(pass);
   const bool changed = text.empty() ? f.spriteSet != -1 : SpriteNameDiffers(f.spriteSet, text);
   if (!changed) return;
   const std::int32_t sprite = ScriptLookupSprite(text, -1, true, true).value.AsLong();
-  Field& g = FieldAt(map, field);
+  Field& g = Current(pass);
   g.spriteSet = sprite;
   g.sprites.clear();  // the sprite instances start again with the new set
-  UpdateFieldLayout(gameData.maps[map], map, field);
+  UpdateFieldLayout(gameData.maps[pass.map], pass.map, pass.current);
 }
 
-void EvaluateColour(std::int32_t map, std::int32_t field, std::size_t slot) {
-  const Variant result = CountingResult(map, field, slot);
+void EvaluateColour(const FieldPass& pass, std::size_t slot) {
+  const Variant result = CountingResult(pass, slot);
   if (result.IsEmpty()) return;
   const auto colour = static_cast<std::uint32_t>(VarToLong(result));
-  Field& f = FieldAt(map, field);
+  Field& f = Current(pass);
   (slot == kValueScriptColor ? f.colorsA : f.colorsB)[0] = colour;
 }
 
-void EvaluateFlag(std::int32_t map, std::int32_t field, std::size_t slot) {
-  const Variant result = CountingResult(map, field, slot);
+void EvaluateFlag(const FieldPass& pass, std::size_t slot) {
+  const Variant result = CountingResult(pass, slot);
   if (result.IsEmpty()) return;
   const std::uint8_t on = ScriptConvertBoolean(result, true);
   if (slot == kValueScriptSelectable) {
-    SetFieldSelectable(map, field, on);
+    SetFieldSelectable(pass.map, pass.current, on);
   } else {
-    SetFieldDisabled(map, field, on);
+    SetFieldDisabled(pass.map, pass.current, on);
   }
 }
 
@@ -160,16 +196,15 @@ std::int32_t Clamped(std::int64_t v) {
 }
 
 // Spawns one child field per text, last first, so that item 0 lies directly
-// behind the list field; answers the list field's index after the insertions.
-std::int32_t EvaluateListItems(std::int32_t map, std::int32_t field) {
-  const Variant result = RunValueScript(map, field, kValueScriptListItems);
-  if (!result.IsArray() || result.Elements().empty()) return field;
+// behind the list field.
+void EvaluateListItems(FieldPass& pass) {
+  const Variant result = RunValueScript(pass, kValueScriptListItems);
+  if (!result.IsArray() || result.Elements().empty()) return;
   const std::vector<Variant> texts = result.Elements();
-  if (!ListChanged(map, field, texts)) return field;
-  UnspawnChildFields(map, field);
+  if (!ListChanged(pass.map, pass.current, texts)) return;
   const auto n = static_cast<std::int32_t>(texts.size()) - 1;
   std::vector<ListItemPlace> items(texts.size());
-  const Field& f = FieldAt(map, field);
+  const Field& f = Current(pass);
   // Fewer than one column places the items in one column.
   const std::int64_t columns = std::max(FieldItemColumns(f), 1);
   for (std::int32_t i = 0; i <= n; ++i) {
@@ -178,44 +213,80 @@ std::int32_t EvaluateListItems(std::int32_t map, std::int32_t field) {
     items[static_cast<std::size_t>(i)] =
         ListItemPlace{VarToText(texts[static_cast<std::size_t>(i)]), Clamped(x), Clamped(y)};
   }
-  field = SpawnListItems(map, field, items);
-  FieldItemCount(FieldAt(map, field)) = n + 1;
-  return field;
+  pass.spawningItems = true;
+  UnspawnChildFields(pass.map, pass.current);
+  pass.current = SpawnListItems(pass.map, pass.current, items);
+  pass.spawningItems = false;
+  FieldItemCount(Current(pass)) = n + 1;
 }
 
-// The value scripts of one field; answers its index after list items were inserted.
-std::int32_t EvaluateField(std::int32_t map, std::int32_t field) {
-  EvaluateVisibility(map, field);
-  if (FieldDormant(FieldAt(map, field)) == 0) {
-    if (FieldHidden(FieldAt(map, field)) == 0) {
-      EvaluateValuePair(map, field);
-      EvaluateSize(map, field, kValueScriptSizeX);
-      EvaluateSize(map, field, kValueScriptSizeY);
-      EvaluateSprite(map, field);
-      EvaluateColour(map, field, kValueScriptColor);
-      EvaluateColour(map, field, kValueScriptColor2);
+// The value scripts of the pass's current field.
+void EvaluateField(FieldPass& pass) {
+  EvaluateVisibility(pass);
+  if (!Here(pass)) return;
+  if (FieldDormant(Current(pass)) == 0) {
+    if (FieldHidden(Current(pass)) == 0) {
+      EvaluateValuePair(pass);
+      EvaluateSize(pass, kValueScriptSizeX);
+      EvaluateSize(pass, kValueScriptSizeY);
+      EvaluateSprite(pass);
+      EvaluateColour(pass, kValueScriptColor);
+      EvaluateColour(pass, kValueScriptColor2);
     }
-    EvaluateFlag(map, field, kValueScriptSelectable);
-    EvaluateFlag(map, field, kValueScriptDisabled);
-    Field& f = FieldAt(map, field);
+    EvaluateFlag(pass, kValueScriptSelectable);
+    EvaluateFlag(pass, kValueScriptDisabled);
+    if (!Here(pass)) return;
+    Field& f = Current(pass);
     if (f.Kind() == kViewKind) AdvanceViewTimers(f.view, shell.frameElapsed);
   }
-  if (FieldHidden(FieldAt(map, field)) == 0 && Present(map, field, kValueScriptListItems))
-    field = EvaluateListItems(map, field);
-  return field;
+  if (FieldHidden(Current(pass)) == 0 && Present(pass, kValueScriptListItems)) EvaluateListItems(pass);
+}
+
+// The first field from `from` on that the pass has still to visit; -1 when none.
+std::int32_t NextPending(const FieldPass& pass, std::int32_t from) {
+  const std::int32_t end = std::min(static_cast<std::int32_t>(pass.pending.size()), LastField(pass.map) + 1);
+  for (std::int32_t i = std::max(from, 0); i < end; ++i) {
+    if (pass.pending[static_cast<std::size_t>(i)] != 0) return i;
+  }
+  return -1;
 }
 
 }  // namespace
 
 void RunFieldSystem(std::int32_t map) {
   gameData.currentActivity = "Field System";
-  for (std::int32_t i = 0; i <= LastField(map); ++i) {
+  FieldPass pass;
+  pass.map = map;
+  pass.pending.assign(gameData.maps[map].fields.size(), 1);
+  const FieldPassScope running(pass);
+  for (std::int32_t i = NextPending(pass, 0); i >= 0; i = NextPending(pass, pass.current >= 0 ? pass.current + 1 : 0)) {
+    pass.pending[static_cast<std::size_t>(i)] = 0;
+    pass.current = i;
     Field& f = FieldAt(map, i);
     FieldElapsedMs(f) = AddMs(FieldElapsedMs(f), shell.frameElapsed);
     AgeScreenSprites(f, shell.frameElapsed);
-    if (FieldLiveUpdate(f) == 1 || gameData.maps[map].refreshFields == 1) i = EvaluateField(map, i);
+    if (FieldLiveUpdate(f) == 1 || gameData.maps[map].refreshFields == 1) EvaluateField(pass);
   }
   gameData.maps[map].refreshFields = 0;
+}
+
+void ShiftFieldPassRefs(std::int32_t map, std::int32_t position, std::int32_t delta, bool shift) {
+  if (!shift || delta == 0 || position < 0) return;
+  for (FieldPass* pass : fieldPasses) {
+    if (pass->map != map) continue;
+    std::vector<std::uint8_t>& pending = pass->pending;
+    const auto at = static_cast<std::ptrdiff_t>(std::min(static_cast<std::size_t>(position), pending.size()));
+    if (delta > 0) {
+      // Of the new fields only list items spawned behind the current field are the pass's own.
+      const std::uint8_t visit = pass->spawningItems && position > pass->current ? 1 : 0;
+      pending.insert(pending.begin() + at, static_cast<std::size_t>(delta), visit);
+    } else {
+      const auto gone = std::min<std::ptrdiff_t>(-static_cast<std::ptrdiff_t>(delta),
+                                                 static_cast<std::ptrdiff_t>(pending.size()) - at);
+      pending.erase(pending.begin() + at, pending.begin() + at + gone);
+    }
+    ShiftIndexRef(pass->current, position, delta, true);
+  }
 }
 
 }  // namespace kiv

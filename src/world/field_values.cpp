@@ -9,7 +9,12 @@ namespace {
 
 constexpr std::uint8_t kTextKind = 0;
 
-bool Differ(const Variant& a, const Variant& b) { return ScriptBinaryOperator(u'u', a, b).AsLong() != 0; }
+// The script's not-equal, except that Null (which it refuses to compare)
+// equals only Null.
+bool Differ(const Variant& a, const Variant& b) {
+  if (a.Type() == kVarNull || b.Type() == kVarNull) return a.Type() != b.Type();
+  return ScriptBinaryOperator(u'u', a, b).AsLong() != 0;
+}
 
 bool ArraysDiffer(const Variant& a, const Variant& b) {
   const std::vector<Variant>& x = a.Elements();

@@ -11,7 +11,8 @@ namespace kiv {
 // True when the new value and maximum differ from the stored ones: by type
 // (an array against a non-array included), element by element for arrays
 // (with the script's not-equal; an array counts as unchanged unless the
-// scripts built a new one), by the script's not-equal otherwise.
+// scripts built a new one), by the script's not-equal otherwise (Null, which
+// that refuses to compare, equals only Null).
 bool FieldValuePairChanged(const Field& field, const Variant& value, const Variant& maximum, bool arrayBuilt);
 
 // What an Empty value does to the slot: a value script that gave nothing

@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "core/log.h"
+#include "core/text_encoding.h"
 #include "data/game_data.h"
 #include "data/sprite_set_queries.h"
 #include "player/shell_state.h"
@@ -54,9 +56,37 @@ void AgeInterfaceAnimations(std::int32_t map) {
   }
 }
 
+// Registers a pass over the map while it runs, however it ends.
+struct PassingMapScope {
+  explicit PassingMapScope(std::int32_t map) {
+    if (mapSystems.passingMaps.empty()) mapSystems.refusalLogged = false;
+    mapSystems.passingMaps.push_back(map);
+  }
+  ~PassingMapScope() { mapSystems.passingMaps.pop_back(); }
+  PassingMapScope(const PassingMapScope&) = delete;
+  PassingMapScope& operator=(const PassingMapScope&) = delete;
+};
+
+bool PassRunning(std::int32_t map) {
+  const std::vector<std::int32_t>& maps = mapSystems.passingMaps;
+  return std::find(maps.begin(), maps.end(), map) != maps.end();
+}
+
+void LogRefusedPass(std::int32_t map) {
+  if (mapSystems.refusalLogged) return;
+  mapSystems.refusalLogged = true;
+  ErrorLogAppend("The systems of \"" + Utf16ToAnsi(gameData.maps[map].fileName) +
+                 "\" were not run again inside their own pass; they run with the next tick.");
+}
+
 }  // namespace
 
 void UpdateMapSystems(std::int32_t map, std::int32_t relateMap, std::int32_t relateCharacter, bool fieldsOnly) {
+  if (PassRunning(map)) {
+    LogRefusedPass(map);
+    return;
+  }
+  const PassingMapScope passing(map);
   const RelateContextScope scope(relateMap, relateCharacter);
   if (!fieldsOnly) RunSpawnSystem(map);
   if (!gameData.maps[map].isInterface) return;

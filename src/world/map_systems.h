@@ -17,6 +17,12 @@ struct MapSystemsState {
   // Raised by the script properties that build a new array; tells the field
   // system that an array value may have changed.
   bool arrayValueBuilt = false;
+  // The maps whose pass runs, outermost first: a pass that would start inside
+  // a pass over the same map is refused (a script of the pass that shows or
+  // reloads its own map would else run it again, and again within that).
+  std::vector<std::int32_t> passingMaps;
+  // Set once the running outermost pass has logged a refusal.
+  bool refusalLogged = false;
 
   void Reset() { *this = MapSystemsState{}; }
 };
@@ -24,7 +30,9 @@ extern MapSystemsState mapSystems;
 
 // One pass over the map: spawns (unless fieldsOnly), then on an interface its
 // fields, its cursor and its animations. relateMap and relateCharacter are
-// the relate context of the pass (-1 none).
+// the relate context of the pass (-1 none). Inside a pass over the same map
+// the pass is refused, with a line in ERROR.LOG (one per outermost pass); the
+// map's next pass comes with the next tick.
 void UpdateMapSystems(std::int32_t map, std::int32_t relateMap, std::int32_t relateCharacter, bool fieldsOnly);
 
 // Runs the pass of the interface a character carries on the character's own

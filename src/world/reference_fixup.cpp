@@ -12,6 +12,7 @@
 #include "script/call_frame.h"
 #include "script/timed_changes.h"
 #include "script/waits.h"
+#include "world/field_system.h"
 #include "world/movement_fields.h"
 #include "world/reference_fields.h"
 
@@ -241,6 +242,7 @@ void ShiftFieldRefs(std::int32_t m, std::int32_t p, std::int32_t d, bool s) {
     });
   }
   ShiftHover(kOwnerField, m, p, d, s);
+  ShiftFieldPassRefs(m, p, d, s);
 }
 
 void ClearFieldRefs(std::int32_t m, const std::vector<std::int32_t>& positions) {

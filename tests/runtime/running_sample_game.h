@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -136,10 +137,13 @@ class RunningSampleGameTest : public SaveGameTest {
   // the package ("Hud"). "Vault" stays in the package until a script names
   // it; "Panel" joins the package only after the start, so that the start
   // does not load it with the other interfaces.
-  void StartWithVaultUnloaded(const SampleStateChange& changeState = SampleStateChange()) {
+  // addEntries may add entries of its own to the package at the start.
+  void StartWithVaultUnloaded(const SampleStateChange& changeState = SampleStateChange(),
+                              const std::function<void(PackageWriter&)>& addEntries = nullptr) {
     const SampleGameIds ids;
     PackageWriter writer = SampleGamePackage(changeState);
     writer.AddCompressed("Vault.kmp", VaultBytes(ids));
+    if (addEntries) addEntries(writer);
     const ByteList atStart = writer.Build();
     writer.AddCompressed("Panel.kui", PanelBytes());
     const ByteList later = writer.Build();

@@ -94,6 +94,19 @@ std::vector<TriggerFixture> TriggerFixtures(const std::vector<Trigger>& triggers
   return fixtures;
 }
 
+// The value-script slots in the order a field record stores them; -1 for the
+// three scripts of the formats between 100499 and 100723, written empty.
+std::vector<int> FieldScriptSlots(std::int32_t v) {
+  std::vector<int> slots = {0, 1};
+  if (v >= 100519) slots.push_back(2);
+  if (v >= 100513) slots.insert(slots.end(), {3, 4, 5});
+  if (v >= 100499 && v < 100724) slots.insert(slots.end(), {-1, -1, -1});
+  if (v >= 100554) slots.insert(slots.end(), {6, 7});
+  if (v >= 100586) slots.push_back(8);
+  if (v >= 100696) slots.insert(slots.end(), {9, 10});
+  return slots;
+}
+
 }  // namespace
 
 void WriteActorFixture(ByteList& b, std::int32_t& o, const Actor& a, std::int32_t v, bool withState,
@@ -499,9 +512,13 @@ void WriteFieldFixture(ByteList& b, std::int32_t& o, const Field& f, std::int32_
   if (v >= 100513) {
     for (std::int32_t value : f.layoutValues) Long(b, o, value);
   }
-  int scripts = 2 + (v >= 100519 ? 1 : 0) + (v >= 100513 ? 3 : 0) + (v >= 100499 && v < 100724 ? 3 : 0) +
-                (v >= 100554 ? 2 : 0) + (v >= 100586 ? 1 : 0) + (v >= 100696 ? 2 : 0);
-  for (int i = 0; i < scripts; ++i) Script(b, o, withState);
+  for (const int slot : FieldScriptSlots(v)) {
+    if (slot >= 0 && f.scripts[static_cast<std::size_t>(slot)].hasStatements) {
+      WriteScriptFixture(b, o, CompiledScriptFixture(f.scripts[static_cast<std::size_t>(slot)]));
+    } else {
+      Script(b, o, withState);
+    }
+  }
   if (v >= 100724) WriteEventListFixture(b, o, v, withState, {});
   BufferWriteVariant(b, f.value1, o);
   BufferWriteVariant(b, f.value2, o);

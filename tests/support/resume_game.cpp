@@ -62,8 +62,8 @@ MapFixture ResumeTown(const SampleGameIds& ids) {
 
 }  // namespace
 
-PackageWriter ResumeGamePackage() {
-  PackageWriter writer = SampleGamePackage();
+PackageWriter ResumeGamePackage(const SampleStateChange& changeState) {
+  PackageWriter writer = SampleGamePackage(changeState);
   for (PackageFixtureEntry& entry : writer.Entries()) {
     if (entry.name == "Town.kmp") {
       entry.bytes = MapFileBytes(ResumeTown(SampleGameIds()));

@@ -4,10 +4,11 @@
 // of 16 ms finds it waiting (moveWait running) and one after 120 ticks finds
 // it mid-step.
 #include "support/package_writer.h"
+#include "support/sample_game.h"
 
 namespace kiv::test {
 
-PackageWriter ResumeGamePackage();
+PackageWriter ResumeGamePackage(const SampleStateChange& changeState = SampleStateChange());
 
 // Where the sentry starts.
 inline constexpr float kSentryX = 256.0f;

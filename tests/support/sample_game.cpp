@@ -532,6 +532,8 @@ SampleGameIds::SampleGameIds()
 
 void SetSampleScriptCompiler(SampleScriptCompiler compiler) { sampleScriptCompiler = compiler; }
 
+Script SampleCompiledScript(const std::u16string& text) { return ExampleScript(text); }
+
 PackageWriter SampleGamePackage() { return SampleGamePackage(SampleStateChange()); }
 
 PackageWriter SampleGamePackage(const SampleStateChange& changeState) {

@@ -39,6 +39,9 @@ PackageWriter SampleGamePackage(const SampleStateChange& changeState);
 // which the player does not run.
 using SampleScriptCompiler = Script (*)(const std::u16string& text);
 void SetSampleScriptCompiler(SampleScriptCompiler compiler);
+// A script of the text for a game built on the sample: compiled when a
+// compiler is set, else text only.
+Script SampleCompiledScript(const std::u16string& text);
 inline constexpr std::int32_t kSampleGridCellSize = 8;
 
 // The names of the sample package's entries whose damage stops loading (sets),

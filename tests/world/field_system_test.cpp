@@ -148,6 +148,41 @@ TEST_F(FieldSystemTest, SizesColoursAndFlagsFollowTheirScripts) {
   EXPECT_EQ(F(g).state, kFieldSelectable);
 }
 
+// A script that stops to wait (for a save it asked for, say) gives nothing
+// that pass: the field stays as it was, pass after pass.
+TEST_F(FieldSystemTest, AScriptThatWaitsLeavesTheFieldAsItWas) {
+  const std::size_t slots[] = {kValueScriptValue,      kValueScriptMaxValue, kValueScriptVisible,
+                               kValueScriptSelectable, kValueScriptDisabled, kValueScriptSizeX,
+                               kValueScriptSizeY,      kValueScriptSprite,   kValueScriptColor,
+                               kValueScriptColor2};
+  for (const std::size_t slot : slots) {
+    SCOPED_TRACE(slot);
+    M().fields.clear();
+    const std::int32_t f = AddField({{slot, u"Pause(100)\r\nReturn(1)"}}, 0);
+    F(f).value1 = Variant::Text(u"start");
+    F(f).value2 = Variant::Double(9);
+    F(f).width = 30;
+    F(f).height = 20;
+    F(f).colorsA[0] = 7;
+    F(f).colorsB[0] = 8;
+    const Field before = F(f);
+    Pass(16);
+    Pass(16);
+    const Field& after = F(f);
+    EXPECT_TRUE(after.value1 == before.value1);
+    EXPECT_EQ(after.value1.Type(), kVarString);
+    EXPECT_TRUE(after.value2 == before.value2);
+    EXPECT_EQ(FieldHidden(F(f)), 0);
+    EXPECT_EQ(after.selectable, before.selectable);
+    EXPECT_EQ(after.disabled, before.disabled);
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+    EXPECT_EQ(after.spriteSet, before.spriteSet);
+    EXPECT_EQ(after.colorsA[0], before.colorsA[0]);
+    EXPECT_EQ(after.colorsB[0], before.colorsB[0]);
+  }
+}
+
 TEST_F(FieldSystemTest, TheSpriteIsLookedUpByNameOnlyWhenItChanged) {
   InstallGameStateHooks();  // loose name matching follows the project's option flag
   for (const char16_t* name : {u"Fire", u"Ice"}) {
@@ -337,6 +372,18 @@ TEST_F(ListItemsTest, TheLoopFollowsTheListFieldWhenChildCopiesMoveIt) {
   EXPECT_EQ(Items(list + 2).size(), 4u);
   EXPECT_EQ(MarkNumbers(), (std::vector<std::int32_t>{7})) << "the field after the list is visited once";
   EXPECT_TRUE(F(after + 4).value1 == Variant::Double(1));
+}
+
+// The items a pass spawns are fields of that pass: they evaluate (the value
+// script they copied from the list field) right behind it, before the field
+// after the list.
+TEST_F(ListItemsTest, ThePassThatSpawnsTheItemsEvaluatesThem) {
+  const std::int32_t list = AddField({{kValueScriptListItems, u"ReturnItems()"}, {kValueScriptValue, u"Mark(3)"}});
+  AddField({{kValueScriptValue, u"Mark(7)"}});
+  items_ = {u"a", u"b"};
+  Pass(16);
+  EXPECT_EQ(MarkNumbers(), (std::vector<std::int32_t>{3, 3, 3, 7}));
+  EXPECT_EQ(Items(list).size(), 2u);
 }
 
 // Mend: fewer than one column would divide by zero; the items stand in one column.

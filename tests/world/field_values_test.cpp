@@ -13,6 +13,8 @@ Variant Texts(std::initializer_list<const char16_t*> texts) {
   return Variant::Array(kVarVariant, elements);
 }
 
+Variant Null() { return Variant::FromRaw(kVarNull, 0, 0.0); }
+
 class FieldValuesTest : public test::TriggerEngineTest {};
 
 TEST_F(FieldValuesTest, ThePairChangesByTypeByArrayElementsAndByTheScriptsNotEqual) {
@@ -39,6 +41,13 @@ TEST_F(FieldValuesTest, ThePairChangesByTypeByArrayElementsAndByTheScriptsNotEqu
       {"same array, built", Texts({u"a", u"b"}), Variant(), Texts({u"a", u"b"}), Variant(), true, false},
       {"array elements compare as numbers", Variant::Array(kVarVariant, {Variant::Long(1)}), Variant(),
        Variant::Array(kVarVariant, {Variant::Double(1)}), Variant(), true, false},
+      // Null, which the script's not-equal refuses, equals only Null.
+      {"null kept by a text field", Null(), Variant(), Null(), Variant(), false, false},
+      {"null maximum", Variant::Double(5), Null(), Variant::Double(5), Null(), false, false},
+      {"null array element", Variant::Array(kVarVariant, {Null()}), Variant(),
+       Variant::Array(kVarVariant, {Null()}), Variant(), true, false},
+      {"null element against text", Variant::Array(kVarVariant, {Null()}), Variant(), Texts({u"a"}), Variant(),
+       true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
