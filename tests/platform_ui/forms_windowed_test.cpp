@@ -190,6 +190,36 @@ TEST_F(WindowedForms, AFormAtRestDrawsOnlyWhenAnEventATimerOrAChangeAsksForIt) {
   }
 }
 
+// A text box being edited blinks its caret: the form at rest draws again when
+// the caret is due to show or hide, and only then; without the edit it rests.
+TEST_F(WindowedForms, ATextBoxBeingEditedDrawsWhenItsCaretBlinks) {
+  os::FakeClock clock;
+  os::ScopedClock scope(clock);
+  form.AddControlArray("txtName", ControlKind::TextBox, 1)[0] = Control{"", "", 140, 60, 50, 20};
+  const auto pump = [](int rounds) {
+    for (int i = 0; i < rounds; ++i) DoEvents();
+  };
+  form.Show();
+  pump(10);
+  for (const bool editing : {false, true}) {
+    SCOPED_TRACE(editing ? "the text box being edited" : "no text box being edited");
+    if (editing) {
+      for (const bool down : {true, false}) {
+        InjectMouse(form, 160, 70, down);
+        pump(1);
+      }
+      ClearInjectedMouse();
+    }
+    pump(10);
+    const std::uint64_t before = FramesDrawn(form);
+    pump(10);
+    EXPECT_EQ(FramesDrawn(form), before) << "between blinks";
+    clock.Advance(1300);  // longer than the caret's longest phase
+    pump(1);
+    EXPECT_EQ(FramesDrawn(form) > before, editing);
+  }
+}
+
 // The pump's rest on the system clock: until an event, until the next timer,
 // or, with nothing due, a long rest instead of a frame's.
 TEST_F(WindowedForms, ThePumpRestsUntilAnEventOrTheNextTimerIsDue) {

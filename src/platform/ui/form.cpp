@@ -144,7 +144,12 @@ struct FormsRuntime {
     return data.framesOwed > 0 || !data.drawn || data.drawnCaption != form.caption ||
            data.drawnWidth != form.clientWidth || data.drawnHeight != form.clientHeight ||
            data.drawnTakingInput != TakesInput(form) || InjectedMouseFor(form, x, y, down) ||
-           data.drawnArrays != form.arrays_;
+           data.drawnArrays != form.arrays_ || CaretDue(data, os::GetTickCount());
+  }
+
+  // Whether the caret of the form's text box is to show or hide by `now`.
+  static bool CaretDue(const Form::WindowData& data, std::uint32_t now) {
+    return data.caretBlinks && static_cast<std::int32_t>(now - data.caretDue) >= 0;
   }
 
   // Notes what the frame just drawn shows.
@@ -157,6 +162,8 @@ struct FormsRuntime {
     data.drawnHeight = form.clientHeight;
     data.drawnTakingInput = TakesInput(form);
     data.drawnArrays = form.arrays_;
+    data.caretBlinks = data.caretChangesIn != 0;
+    data.caretDue = os::GetTickCount() + data.caretChangesIn;
     ++data.framesDrawn;
   }
 
@@ -479,8 +486,12 @@ void WaitForEvents() {
   std::uint32_t wait = runtime.UntilNextTimer(kLongestRest);
   for (const Form* form : runtime.loaded) {
     const Form::WindowData* data = FormsRuntime::ConstData(*form);
-    if (form->IsVisible() && data && data->imgui && runtime.NeedsFrame(*form))
-      wait = std::min(wait, kFrameRest);
+    if (!form->IsVisible() || !data || !data->imgui) continue;
+    if (runtime.NeedsFrame(*form)) wait = std::min(wait, kFrameRest);
+    if (data->caretBlinks) {
+      const auto left = static_cast<std::int32_t>(data->caretDue - os::GetTickCount());
+      wait = std::min(wait, static_cast<std::uint32_t>(std::max(left, 0)));
+    }
   }
   if (wait == 0) return;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {

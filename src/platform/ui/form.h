@@ -112,11 +112,13 @@ class Form {
 // text input), focus changes (Form_Activate), and draws the ImGui forms that
 // need a frame: a few frames after each event of the form, and one whenever
 // the form or its controls changed since the last (as a timer's tick may
-// change them); then runs the control events queued while drawing and the
+// change them), and one when the caret of a text box being edited is due to
+// show or hide; then runs the control events queued while drawing and the
 // timers that are due.
 void DoEvents();
 // The pump's rest between rounds: until the window system has an event, a
-// timer is due or a form has frames to draw (10 ms apart), at most 250 ms. On
+// timer or a caret's blink is due or a form has frames to draw (10 ms
+// apart), at most 250 ms. On
 // a clock other than the system's (tests, the play harness) it sleeps 10 ms
 // on that clock.
 void WaitForEvents();

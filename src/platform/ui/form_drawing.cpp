@@ -2,6 +2,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include <algorithm>
@@ -455,9 +456,6 @@ bool CreateImGuiWindow(Form::WindowData& data, const std::string& captionUtf8, i
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
-  // Frames are drawn when something changed, not on a beat: a blinking caret
-  // would stop in whatever phase the last frame caught.
-  io.ConfigInputTextCursorBlink = false;
   LoadFonts(io);
   SetStyle();
   ImGui_ImplSDL2_InitForOpenGL(window, gl);
@@ -495,6 +493,26 @@ void ImGuiProcessEvent(Form::WindowData& data, const SDL_Event& event) {
   ImGui::SetCurrentContext(data.imgui);
   ImGui_ImplSDL2_ProcessEvent(&event);
 }
+
+namespace {
+
+// Milliseconds until the caret of the text box being edited shows or hides;
+// 0 when no text box is being edited. ImGui shows the caret while its blink
+// timer is below 0.8 s of each 1.2 s period (and while it is negative, just
+// after a key).
+std::uint32_t UntilCaretChanges() {
+  const ImGuiContext& context = *ImGui::GetCurrentContext();
+  if (!ImGui::GetIO().ConfigInputTextCursorBlink || context.ActiveId == 0 ||
+      context.InputTextState.ID != context.ActiveId)
+    return 0;
+  constexpr float kShown = 0.8f, kPeriod = 1.2f;
+  const float timer = context.InputTextState.CursorAnim;
+  const float phase = timer < kShown ? timer : std::fmod(timer, kPeriod);
+  const float seconds = phase < kShown ? kShown - phase : kPeriod - phase;
+  return std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::ceil(seconds * 1000.0f)));
+}
+
+}  // namespace
 
 void DrawImGuiForm(Form& form, Form::WindowData& data, bool swap, const ControlEventSink& onEvent) {
   SDL_GL_MakeCurrent(data.window, data.gl);
@@ -537,6 +555,7 @@ void DrawImGuiForm(Form& form, Form::WindowData& data, bool swap, const ControlE
     ImGui::PopID();
   }
   ImGui::End();
+  data.caretChangesIn = UntilCaretChanges();
   ImGui::Render();
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(data.window, &width, &height);

@@ -42,6 +42,12 @@ struct Form::WindowData {
   bool drawnTakingInput = false;
   std::deque<ControlArrayOf> drawnArrays;
   std::uint64_t framesDrawn = 0;  // by the pump (test seam)
+  // A text box with the focus blinks its caret: the last frame says in how
+  // many milliseconds the caret next shows or hides (0: no caret), and the
+  // pump keeps the tick at which the next frame is due for it.
+  std::uint32_t caretChangesIn = 0;
+  bool caretBlinks = false;
+  std::uint32_t caretDue = 0;
 };
 
 // The events that drawing turns user actions into.
