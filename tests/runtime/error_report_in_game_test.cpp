@@ -57,6 +57,8 @@ TEST_F(ErrorReportInGameTest, EveryQuotingMessageKeepsTheLetters) {
       {u"SET x = Door(\"Жук\").X", "Error: Door \"Жук\" is not loaded."},
       {u"SET x = CharTeam(\"Жук\")", "Error: Team \"Жук\" does not exist."},
       {u"Error(\"Жук ползёт\")", "Error: Жук ползёт"},
+      {u"IF \"Жук\"\r\nENDIF", "Error: Boolean \"Жук\" is invalid."},
+      {u"LERP 500\r\nSET Gold = \"Жук\"", "Error: Duration cannot be used with text (\"Жук\")."},
   };
   for (const Case& c : cases) {
     RunOnTown(u"LOCAL x\r\n" + c.script);
