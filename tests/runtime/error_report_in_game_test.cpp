@@ -58,6 +58,7 @@ TEST_F(ErrorReportInGameTest, EveryQuotingMessageKeepsTheLetters) {
       {u"SET x = CharTeam(\"Жук\")", "Error: Team \"Жук\" does not exist."},
       {u"Error(\"Жук ползёт\")", "Error: Жук ползёт"},
       {u"IF \"Жук\"\r\nENDIF", "Error: Boolean \"Жук\" is invalid."},
+      {u"SET x = Map(\"Жук\").Title", "Error: Map file \"Жук\" cannot be found."},
       {u"LERP 500\r\nSET Gold = \"Жук\"", "Error: Duration cannot be used with text (\"Жук\")."},
   };
   for (const Case& c : cases) {
