@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
     errors.push_back(AnsiToUtf8(caption + ": " + text));
   };
   SetMessageBoxHook(collectBox);
-  SetNoticeHook([&errors](const std::string& text, bool) { errors.push_back(AnsiToUtf8(text)); });
+  SetNoticeHook([&errors](const std::u16string& text, bool) { errors.push_back(Utf16ToUtf8(text)); });
 
   json report;
   report["package"] = argv[1];
@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
     });
     if (!loaded) failure = "error -5: Loading was stopped.";
   } catch (const KivError& e) {
-    failure = "error " + std::to_string(e.Number()) + ": " + AnsiToUtf8(e.what());
+    failure = "error " + std::to_string(e.Number()) + ": " + Utf16ToUtf8(e.Text());
     if (!gameData.currentActivity.empty()) failure += " (while " + gameData.currentActivity + ")";
     errors.push_back(failure);
   }

@@ -18,6 +18,7 @@
 
 #include "kivplay_dump_fields.h"
 #include "kivplay_dump_shell.h"
+#include "core/error.h"
 #include "core/folders.h"
 #include "kivplay_dump_boxes.h"
 #include "kivplay_dump_party.h"
@@ -289,9 +290,12 @@ void SaveAtTick() {
   try {
     SaveGame(run.options.saveTo);
     result["ok"] = true;
+  } catch (const KivError& e) {
+    result["ok"] = false;
+    result["error"] = Utf16ToUtf8(e.Text());
   } catch (const std::exception& e) {
     result["ok"] = false;
-    result["error"] = e.what();
+    result["error"] = AnsiToUtf8(e.what());
   }
   run.saved = result;
 }

@@ -1,5 +1,6 @@
 #include "kivplay_dump_scripts.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/folders.h"
@@ -18,11 +19,30 @@ using nlohmann::json;
 std::string Name(std::int32_t symbol) { return kiv::Utf16ToUtf8(kiv::SymbolName(symbol)); }
 std::string Text(const kiv::Variant& value) { return kiv::Utf16ToUtf8(kiv::VarToTextLenient(value)); }
 
+bool IsUtf8(const std::string& text) {
+  try {
+    (void)json(text).dump();
+    return true;
+  } catch (const json::type_error&) {
+    return false;
+  }
+}
+
+// "ERROR.LOG" as UTF-8. The player writes it in UTF-8; a line that is not
+// UTF-8 (written by an older player in Windows-1252) is converted from that.
 std::string ErrorLogText() {
   const std::string path = kiv::JoinPath(kiv::GetUserGameFolder(), "ERROR.LOG");
   if (!kiv::FileExists(path)) return "";
   const kiv::ByteList bytes = kiv::ReadFileBytes(path);
-  return std::string(bytes.begin(), bytes.end());
+  const std::string raw(bytes.begin(), bytes.end());
+  std::string text;
+  for (std::size_t start = 0; start < raw.size();) {
+    const std::size_t end = std::min(raw.find('\n', start), raw.size() - 1) + 1;
+    const std::string line = raw.substr(start, end - start);
+    text += IsUtf8(line) ? line : kiv::AnsiToUtf8(line);
+    start = end;
+  }
+  return text;
 }
 
 json captured = json::object();

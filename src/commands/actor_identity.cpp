@@ -191,8 +191,8 @@ void Variable(ActorCall& call) {
     }
     return;
   }
-  RaiseError(kErrData, "Actor (\"" + Utf16ToAnsi(actor.name) + "\") variable \"" + Utf16ToAnsi(name) +
-                           "\" does not exist.");
+  RaiseError(kErrData, u"Actor (\"" + actor.name + u"\") variable \"" + std::u16string(name) +
+                           u"\" does not exist.");
 }
 
 void Portrait(ActorCall& call) {

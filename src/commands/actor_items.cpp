@@ -27,6 +27,7 @@ namespace kiv {
 namespace {
 
 [[noreturn]] void Refuse(const std::string& message) { RaiseError(kErrData, message); }
+[[noreturn]] void Refuse(const std::u16string& message) { RaiseError(kErrData, message); }
 
 std::int32_t ItemArgument(const ActorCall& call, std::int32_t argument) {
   return VarToLong(ScriptLookupItem(call.ArgumentText(argument), true, false).value);
@@ -133,9 +134,9 @@ void ItemProbability(ActorCall& call) {
     call.byteUpper = 100;
     return;
   }
-  const std::string what = "the item \"" + Utf16ToAnsi(ItemRecord(item).name) + "\" as the character \"" +
-                           Utf16ToAnsi(actor.name) + "\" does not have it.";
-  Refuse((call.Assigning() ? "You cannot change the probability of " : "You cannot get the probability of ") + what);
+  const std::u16string what =
+      u"the item \"" + ItemRecord(item).name + u"\" as the character \"" + actor.name + u"\" does not have it.";
+  Refuse((call.Assigning() ? u"You cannot change the probability of " : u"You cannot get the probability of ") + what);
 }
 
 void Items(ActorCall& call) {

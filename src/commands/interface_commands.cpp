@@ -164,8 +164,8 @@ void SelectedFieldFull(InternalCall& call, std::int32_t map) {
 void SelectedFieldValue(InternalCall& call, std::int32_t map) {
   const std::int32_t selected = gameData.maps[map].SelectedField();
   if (!FieldExists(map, selected)) {
-    RaiseObjectMessage("The interface \"" + Utf16ToAnsi(gameData.maps[map].fileName) +
-                       "\" does not currently have a selected field.");
+    RaiseObjectMessage(u"The interface \"" + gameData.maps[map].fileName +
+                       u"\" does not currently have a selected field.");
   }
   Map& record = gameData.maps[map];
   Field& field = record.fields[static_cast<std::size_t>(selected)];

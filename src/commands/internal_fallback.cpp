@@ -35,10 +35,10 @@ void RunCustomEvent(InternalCall& call, std::int32_t event) {
   if (!record.script.hasStatements || record.script.index < 0) return;
   const std::int32_t scriptIndex = record.script.index;
   const auto parameterCount = static_cast<std::int32_t>(record.parameters.size());
-  const std::string displayName = Utf16ToAnsi(record.displayName);
+  const std::u16string& displayName = record.displayName;
   for (std::int32_t j = 0; j < parameterCount; ++j) {
     if (j > call.argumentUpper) {
-      RaiseError(kErrData, "Not enough parameters for custom event \"" + displayName + "\".");
+      RaiseError(kErrData, u"Not enough parameters for custom event \"" + displayName + u"\".");
     }
     Variant argument = ScriptGetArgument(j);
     std::vector<ScriptVariable>& parameters = ScriptAt(scriptIndex).frameTemplate.parameters;
@@ -123,8 +123,8 @@ void RunInternalFallback(InternalCall& call) {
     Forward(call, scriptHooks.objectExecutor, std::u16string_view(name).substr(5));
     return;
   }
-  RaiseError(kErrData, "Identifier \"" + Utf16ToAnsi(name) +
-                           "\" is not a variable, switch, custom event or internal command.");
+  RaiseError(kErrData, u"Identifier \"" + name +
+                           u"\" is not a variable, switch, custom event or internal command.");
 }
 
 }  // namespace kiv

@@ -25,7 +25,7 @@ namespace kiv {
 
 namespace {
 
-void Error(InternalCall& call) { RaiseError(kErrData, Utf16ToAnsi(call.ArgumentText(0))); }
+void Error(InternalCall& call) { RaiseError(kErrData, call.ArgumentText(0)); }
 
 void CharTeam(InternalCall& call) { call.result = ScriptResolveTeamMembers(call.ArgumentText(0), true); }
 

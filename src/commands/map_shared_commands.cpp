@@ -23,8 +23,8 @@ void Variable(InternalCall& call, std::int32_t map) {
     }
     return;
   }
-  RaiseObjectMessage("Map/interface (\"" + Utf16ToAnsi(gameData.maps[map].fileName) + "\") variable \"" +
-                     Utf16ToAnsi(name) + "\" does not exist.");
+  RaiseObjectMessage(u"Map/interface (\"" + gameData.maps[map].fileName + u"\") variable \"" +
+                     std::u16string(name) + u"\" does not exist.");
 }
 
 void TextProperty(InternalCall& call, std::u16string& text) {

@@ -91,7 +91,7 @@ void SpawnActor(InternalCall& call, std::int32_t map) {
   const std::int32_t sourceActor = VarToLong(source.value);
   const std::vector<Actor>& actors = gameData.maps[sourceMap].actors;
   if (sourceActor < 0 || static_cast<std::size_t>(sourceActor) >= actors.size()) {
-    RaiseObjectMessage("Actor \"" + Utf16ToAnsi(call.ArgumentText(0)) + "\" does not exist.");
+    RaiseObjectMessage(u"Actor \"" + call.ArgumentText(0) + u"\" does not exist.");
   }
   Actor copy = actors[static_cast<std::size_t>(sourceActor)];
   for (Trigger& trigger : copy.triggers) RegisterScript(trigger.script);

@@ -64,5 +64,6 @@ std::size_t ObjectListIndex(const Variant& id, std::size_t count) {
 }
 
 void RaiseObjectMessage(const std::string& message) { RaiseError(kErrData, message); }
+void RaiseObjectMessage(const std::u16string& message) { RaiseError(kErrData, message); }
 
 }  // namespace kiv

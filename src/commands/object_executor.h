@@ -33,6 +33,7 @@ std::size_t ObjectListIndex(const Variant& id, std::size_t count);
 
 // Raises a script error (number -1) with the message.
 [[noreturn]] void RaiseObjectMessage(const std::string& message);
+[[noreturn]] void RaiseObjectMessage(const std::u16string& message);
 
 // The entries of the kinds (one file per family).
 void RunMapProperty(InternalCall& call);  // kind 8

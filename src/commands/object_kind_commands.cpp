@@ -35,6 +35,6 @@ bool ObjectCommandTable::Run(InternalCall& call) const {
   return true;
 }
 
-void RaiseObjectError(const std::u16string& text) { RaiseObjectMessage(Utf16ToAnsi(text)); }
+void RaiseObjectError(const std::u16string& text) { RaiseObjectMessage(text); }
 
 }  // namespace kiv

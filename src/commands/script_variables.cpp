@@ -83,8 +83,8 @@ bool RunScriptVariable(InternalCall& call) {
   if (const std::int32_t index = IndexOf(scriptGlobals.tables, symbol); index >= 0) {
     if (call.Assigning()) {
       // A whole table cannot be assigned; its cells change through the Table commands.
-      RaiseError(kErrData, "Table \"" + Utf16ToAnsi(SymbolName(symbol)) +
-                               "\" cannot be assigned a value; use the Table commands to change its cells.");
+      RaiseError(kErrData, u"Table \"" + SymbolName(symbol) +
+                               u"\" cannot be assigned a value; use the Table commands to change its cells.");
     }
     call.SetResult(kValueTable, Variant::Long(index));
     return true;

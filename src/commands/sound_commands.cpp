@@ -34,11 +34,12 @@ std::uint32_t TakeChannel(std::int32_t sound) {
   const SoundSet& set = SoundAt(sound);
   // A sound without any variation is as empty as one whose variation is.
   const int code = set.currentVariation < 0 ? audio::kErrorHandle : audio::ErrorGetCode();
-  const std::string name = Utf16ToAnsi(set.name);
+  const std::u16string& name = set.name;
   if (code == audio::kErrorHandle) {
-    RaiseError(kErrData, "Could not play sound \"" + name + "\" since it is broken or empty.");
+    RaiseError(kErrData, u"Could not play sound \"" + name + u"\" since it is broken or empty.");
   }
-  RaiseError(kErrData, "Could not play sound \"" + name + "\" due to error " + std::to_string(code) + ".");
+  RaiseError(kErrData, u"Could not play sound \"" + name + u"\" due to error " + AnsiToUtf16(std::to_string(code)) +
+                           u".");
 }
 
 void PlaySound(InternalCall& call, bool placed) {

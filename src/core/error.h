@@ -2,23 +2,39 @@
 // The one error type of the player: a number and a message.
 // -1 data and script errors, -2/-3 resource header, -5 aborted load,
 // 9 index outside a table, 53 missing file, 75 a file that cannot be written.
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "core/text_encoding.h"
+
 namespace kiv {
 
+// what() is the message in Windows-1252. A message made from game text (names
+// typed by the game's author) is given in UTF-16 and kept whole in Text(), so
+// that the error reports shown on screen and logged keep every letter.
 class KivError : public std::runtime_error {
  public:
   KivError(int number, const std::string& message) : std::runtime_error(message), number_(number) {}
+  KivError(int number, const std::u16string& message)
+      : std::runtime_error(Utf16ToAnsi(message)),
+        number_(number),
+        text_(std::make_shared<const std::u16string>(message)) {}
   int Number() const noexcept { return number_; }
+  // The whole message in UTF-16.
+  std::u16string Text() const { return text_ ? *text_ : AnsiToUtf16(what()); }
 
  private:
   int number_;
+  std::shared_ptr<const std::u16string> text_;  // shared: copying an exception does not throw
 };
 
 [[noreturn]] inline void RaiseError(int number, const std::string& message) {
+  throw KivError(number, message);
+}
+[[noreturn]] inline void RaiseError(int number, const std::u16string& message) {
   throw KivError(number, message);
 }
 

@@ -19,7 +19,7 @@ MessageBoxHook& Box() {
 
 void SetNoticeHook(NoticeHook hook) { Notice() = std::move(hook); }
 
-void AddNotice(const std::string& text, bool merge) {
+void AddNotice(const std::u16string& text, bool merge) {
   if (Notice()) Notice()(text, merge);
 }
 

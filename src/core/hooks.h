@@ -7,10 +7,10 @@
 namespace kiv {
 
 // Shows a text as an on-screen notice (the player shell installs it).
-// Text is Windows-1252 bytes as written to the error log; merge joins repeats.
-using NoticeHook = std::function<void(const std::string& text, bool merge)>;
+// Text is game text (UTF-16), drawn with the game's fonts; merge joins repeats.
+using NoticeHook = std::function<void(const std::u16string& text, bool merge)>;
 void SetNoticeHook(NoticeHook hook);
-void AddNotice(const std::string& text, bool merge);
+void AddNotice(const std::u16string& text, bool merge);
 bool NoticeHookInstalled();
 
 // Shows a message box with the error icon. The default writes "caption: text" to stderr.

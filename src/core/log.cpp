@@ -28,12 +28,12 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
-std::string ReplaceLineBreaks(const std::string& text) {
-  std::string result;
+std::u16string ReplaceLineBreaks(std::u16string_view text) {
+  std::u16string result;
   result.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      result.push_back(' ');
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+      result.push_back(u' ');
       ++i;
     } else {
       result.push_back(text[i]);
@@ -65,15 +65,17 @@ void LogClose() {
   logHandle = -1;
 }
 
-void ErrorLogAppend(const std::string& text) {
+void ErrorLogAppend(std::u16string_view text) {
   const std::string path = JoinPath(GetUserGameFolder(), "ERROR.LOG");
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd >= 0) {
-    WriteAll(fd, text + "\r\n");
+    WriteAll(fd, Utf16ToUtf8(text) + "\r\n");
     ::close(fd);
   }
   AddNotice(ReplaceLineBreaks(text), true);
 }
+
+void ErrorLogAppend(const std::string& text) { ErrorLogAppend(AnsiToUtf16(text)); }
 
 ByteList ReadFileBytes(const std::string& path) {
   if (!os::PathExists(path)) RaiseError(kErrFileNotFound, "File not found: \"" + Utf8ToAnsi(path) + "\".");

@@ -1,8 +1,11 @@
 #pragma once
 // The log ("log.txt"), the error log ("ERROR.LOG") and whole-file reads and
-// writes of byte lists. Log texts are Windows-1252 bytes; paths are UTF-8.
+// writes of byte lists. "log.txt" is Windows-1252 bytes; "ERROR.LOG" is UTF-8,
+// so that the names of the game's objects that its reports quote keep every
+// letter; paths are UTF-8.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/byte_list.h"
 #include "core/format_version.h"
@@ -16,8 +19,10 @@ void LogOpen(const std::string& path);
 void LogWriteLine(const std::string& text);
 void LogClose();
 
-// Appends text and CR LF to "ERROR.LOG" in the user's folder of the game and
-// shows the text as a merged notice, each CR LF replaced by a blank.
+// Appends text and CR LF to "ERROR.LOG" in the user's folder of the game, in
+// UTF-8, and shows the text as a merged notice, each CR LF replaced by a blank.
+void ErrorLogAppend(std::u16string_view text);
+// The same for a Windows-1252 text.
 void ErrorLogAppend(const std::string& text);
 
 // The whole file. Raises 53 when it is missing, -1 when it cannot be read.

@@ -64,7 +64,7 @@ bool LoadSetKind(const std::string& extension, Table& table, bool keepContents, 
     try {
       OutOfMemoryAsError([&] { read(ReadPackageFile(name, kMaxEntrySize), k); });
     } catch (const KivError& e) {
-      throw KivError(e.Number(), "\"" + name + "\": " + e.what());
+      throw KivError(e.Number(), u"\"" + AnsiToUtf16(name) + u"\": " + e.Text());
     }
   }
   InvalidateNameIndexes();

@@ -152,8 +152,8 @@ void LoadMap(const ByteList& bytes, const std::u16string& name, std::int32_t ind
 void LoadMapFromPackage(const std::u16string& name, bool isInterface, std::int32_t index, bool prepare) {
   const std::string entryName = Utf16ToAnsi(name) + (isInterface ? ".kui" : ".kmp");
   if (PackageFindEntry(entryName) < 0) {
-    RaiseError(kErrData, std::string(isInterface ? "Interface" : "Map") + " file \"" + Utf16ToAnsi(name) +
-                             "\" cannot be found.");
+    RaiseError(kErrData, std::u16string(isInterface ? u"Interface" : u"Map") + u" file \"" + name +
+                             u"\" cannot be found.");
   }
   const ByteList bytes = PackageGetEntryBytes(entryName, -1);
   try {

@@ -122,7 +122,7 @@ std::int32_t ResolveMapReference(std::int32_t& index, std::u16string& name, cons
     } catch (const KivError& e) {
       // A load ended by closing the window stops the whole game load.
       if (e.Number() == kErrLoadAborted) throw;
-      AddNotice("Map \"" + entry + "\" file could not be loaded as it is corrupt.", false);
+      AddNotice(u"Map \"" + AnsiToUtf16(entry) + u"\" file could not be loaded as it is corrupt.", false);
       return index;
     }
     index = newIndex;

@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/package.h"
+#include "core/text_encoding.h"
 
 namespace kiv {
 
@@ -16,7 +17,7 @@ void ReadNumberedEntries(const std::string& extension, std::int32_t last,
     try {
       read(PackageGetEntryBytes(name, -1), k);
     } catch (const KivError& e) {
-      throw KivError(e.Number(), "\"" + name + "\": " + e.what());
+      throw KivError(e.Number(), u"\"" + AnsiToUtf16(name) + u"\": " + e.Text());
     }
   }
 }

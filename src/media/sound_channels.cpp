@@ -149,7 +149,7 @@ void PlayMusicSound(std::int32_t sound, std::int32_t fadeMilliseconds, float vol
   const SoundSet& set = SoundAt(sound);
   if (set.kind == kSoundKindSample) {
     RaiseError(kErrData,
-               "Cannot play \"" + Utf16ToAnsi(set.name) + "\" as it is set to be played as a sound and not music.");
+               u"Cannot play \"" + set.name + u"\" as it is set to be played as a sound and not music.");
   }
   if (!soundGlobals.soundEnabled) return;
   SoundLoad(sound);

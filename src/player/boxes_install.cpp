@@ -1,7 +1,6 @@
 #include "player/boxes_install.h"
 
 #include "core/hooks.h"
-#include "core/text_encoding.h"
 #include "player/builtin_message_boxes.h"
 #include "player/load_dialog.h"
 #include "player/notices.h"
@@ -17,8 +16,8 @@ void InstallBoxesAndNotices() {
   playerHooks.MessageBoxSystem = [] { RunSystemMessageBoxes(); };
   playerHooks.MessageSystem = [] { AgeNotices(shell.frameElapsed); };
   startWindowHooks.ShowLoadDialog = [] { frmStartLoad.Show(); };
-  SetNoticeHook([](const std::string& text, bool merge) {
-    if (GameRunning()) PostNotice(AnsiToUtf16(text), merge);
+  SetNoticeHook([](const std::u16string& text, bool merge) {
+    if (GameRunning()) PostNotice(text, merge);
   });
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/error.h"
+#include "core/text_encoding.h"
 #include "core/number_text.h"
 #include "data/game_data.h"
 #include "script/call_frame.h"
@@ -24,8 +25,8 @@ ScriptValue Found(std::int32_t kind, std::int32_t index, std::int32_t map) {
   return ScriptValue{kind, Variant::Long(index), map};
 }
 
-std::string DifferentMap(std::int32_t map) {
-  return " in a different map from \"" + ScriptMapFileName(map) + "\".";
+std::u16string DifferentMap(std::int32_t map) {
+  return u" in a different map from \"" + ScriptMapFileName(map) + u"\".";
 }
 
 // The character that the relate context of the map systems names; -1 none.
@@ -63,7 +64,7 @@ ScriptValue SearchCharacters(const ScriptSearchName& name, const char16_t* prefi
     const Map& record = gameData.maps[map];
     return ScriptFindIndexed(record.actors, record.names.actors, indexed);
   });
-  if (found.index < 0) return ScriptResolveFailure(kind, raise, word + ScriptQuoted(name.text) + suffix);
+  if (found.index < 0) return ScriptResolveFailure(kind, raise, AnsiToUtf16(word) + ScriptQuoted(name.text) + AnsiToUtf16(suffix));
   return Found(kind, found.index, found.map);
 }
 
@@ -137,7 +138,7 @@ ScriptValue CharacterKeyword(const std::u16string& n, std::int32_t map, bool rai
     if (map != -1 && map != state.currentMap) {
       return ScriptResolveFailure(
           kObjectCharacter, raise,
-          "Character \"main\" cannot be used as the controlled party member is" + DifferentMap(map));
+          u"Character \"main\" cannot be used as the controlled party member is" + DifferentMap(map));
     }
     return Found(kObjectCharacter, state.controlledCharacter, state.currentMap);
   }
@@ -155,7 +156,7 @@ ScriptValue CharacterKeyword(const std::u16string& n, std::int32_t map, bool rai
     if (map != -1 && map != frame.ownerMap) {
       return ScriptResolveFailure(
           kObjectCharacter, raise,
-          "Character \"relate\" cannot be used as the related character is" + DifferentMap(map));
+          u"Character \"relate\" cannot be used as the related character is" + DifferentMap(map));
     }
     return RelatedCharacter(frame);
   }
@@ -168,7 +169,7 @@ ScriptValue CharacterKeyword(const std::u16string& n, std::int32_t map, bool rai
     if (map != -1 && map != frame.ownerMap) {
       return ScriptResolveFailure(
           kObjectCharacter, raise,
-          "Character \"this\" cannot be used as this character is" + DifferentMap(map));
+          u"Character \"this\" cannot be used as this character is" + DifferentMap(map));
     }
     return Found(kObjectCharacter, frame.thisActor, frame.ownerMap);
   }
@@ -180,7 +181,7 @@ ScriptValue CharacterKeyword(const std::u16string& n, std::int32_t map, bool rai
   }
   if (map != -1 && map != state.currentMap) {
     return ScriptResolveFailure(kObjectCharacter, raise,
-                                "Character \"party\" cannot be used as the party is" + DifferentMap(map));
+                                u"Character \"party\" cannot be used as the party is" + DifferentMap(map));
   }
   ScriptValue party = PartyTeam();
   ScriptReachedMap(party.mapIndex);
@@ -205,7 +206,7 @@ ScriptValue VehicleKeyword(const std::u16string& n, std::int32_t map, bool raise
     if (map != -1 && map != state.currentMap) {
       return ScriptResolveFailure(
           kObjectVehicle, raise,
-          "Vehicle \"main\" cannot be used as the controlled party member is" + DifferentMap(map));
+          u"Vehicle \"main\" cannot be used as the controlled party member is" + DifferentMap(map));
     }
     return Found(kObjectVehicle, vehicle, state.currentMap);
   }
@@ -222,7 +223,7 @@ ScriptValue VehicleKeyword(const std::u16string& n, std::int32_t map, bool raise
     if (map != -1 && map != frame.ownerMap) {
       return ScriptResolveFailure(
           kObjectVehicle, raise,
-          "Vehicle \"relate\" cannot be used as the related vehicle is" + DifferentMap(map));
+          u"Vehicle \"relate\" cannot be used as the related vehicle is" + DifferentMap(map));
     }
     const std::int32_t ridden = ScriptMapActor(frame.ownerMap, frame.relateActor).vehicleRidden;
     return Found(kObjectVehicle, ridden >= 0 ? ridden : frame.relateActor, frame.ownerMap);
@@ -234,7 +235,7 @@ ScriptValue VehicleKeyword(const std::u16string& n, std::int32_t map, bool raise
   }
   if (map != -1 && map != frame.ownerMap) {
     return ScriptResolveFailure(kObjectVehicle, raise,
-                                "Vehicle \"this\" cannot be used as this vehicle is" + DifferentMap(map));
+                                u"Vehicle \"this\" cannot be used as this vehicle is" + DifferentMap(map));
   }
   return Found(kObjectVehicle, frame.thisActor, frame.ownerMap);
 }

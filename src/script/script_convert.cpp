@@ -47,7 +47,7 @@ std::int32_t DirectionOfWord(const std::u16string& word) {
 bool IsNumberType(const Variant& value) { return !value.IsText() && IsNumericValue(value); }
 
 [[noreturn]] void RaiseInvalid(const char* prefix, std::u16string_view argument) {
-  RaiseError(kErrData, std::string(prefix) + "\"" + Utf16ToAnsi(std::u16string(argument)) + "\" is invalid.");
+  RaiseError(kErrData, AnsiToUtf16(prefix) + u"\"" + std::u16string(argument) + u"\" is invalid.");
 }
 
 }  // namespace

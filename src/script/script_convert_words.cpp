@@ -32,7 +32,7 @@ std::int32_t ConvertWord(std::u16string_view text, std::initializer_list<Word> r
     if (key == entry.word || key == DecimalText(entry.value)) return entry.value;
   }
   if (raise) {
-    RaiseError(kErrData, std::string(prefix) + "\"" + Utf16ToAnsi(std::u16string(text)) + "\" is invalid.");
+    RaiseError(kErrData, AnsiToUtf16(prefix) + u"\"" + std::u16string(text) + u"\" is invalid.");
   }
   return 0;
 }

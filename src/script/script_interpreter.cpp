@@ -726,10 +726,10 @@ class Interpreter {
 };
 
 // Builds the report of a failed frame and writes it to the error log.
-void ReportFailure(const CallFrame& frame, int number, const std::string& message) {
+void ReportFailure(const CallFrame& frame, int number, const std::u16string& message) {
   const bool wroteError = number != kErrReported && !message.empty();
   std::u16string report;
-  if (wroteError) report += u"Error: " + AnsiToUtf16(message) + u"\r\n";
+  if (wroteError) report += u"Error: " + message + u"\r\n";
   if (frame.statementIndex >= 0) {
     std::int32_t sourceLine = 0;
     std::u16string line;
@@ -750,7 +750,7 @@ void ReportFailure(const CallFrame& frame, int number, const std::string& messag
     const bool onInterface = map >= 0 && map <= gameData.maps.LastIndex() && gameData.maps[map].isInterface;
     if (map == -1 || onInterface) return;
   }
-  ErrorLogAppend(Utf16ToAnsi(report));
+  ErrorLogAppend(report);
 }
 
 }  // namespace
@@ -763,7 +763,7 @@ Variant ScriptExecute(std::int32_t scriptIndex, std::int32_t startStatement, boo
   CallFrame& frame = TopFrame();
   frame.scriptIndex = scriptIndex;
   int number = 0;
-  std::string message;
+  std::u16string message;
   try {
     if (frameIndex > kCallStackRunLimit) {
       RaiseScript("Trigger or custom event has executed itself recursively too many times.");
@@ -771,13 +771,13 @@ Variant ScriptExecute(std::int32_t scriptIndex, std::int32_t startStatement, boo
     return Interpreter(frameIndex, scriptIndex).Run(startStatement, nested);
   } catch (const KivError& error) {
     number = error.Number();
-    message = error.what();
+    message = error.Text();
   } catch (const std::bad_alloc&) {
     number = 7;
-    message = "Out of memory";
+    message = u"Out of memory";
   } catch (const std::exception& error) {
     number = kErrInvalidCall;
-    message = error.what();
+    message = AnsiToUtf16(error.what());
   }
   scriptEngine.pendingDuration = 0;
   ReportFailure(frame, number, message);

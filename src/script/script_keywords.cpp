@@ -17,7 +17,8 @@ namespace kiv {
 namespace {
 
 // Sets "none" of the kind; raises the message when asked to. False always.
-bool Fail(ScriptValue& result, std::int32_t kind, bool raiseErrors, const std::string& message) {
+template <typename Message>
+bool Fail(ScriptValue& result, std::int32_t kind, bool raiseErrors, const Message& message) {
   result = ScriptValue{kind, Variant::Long(-1), -1};
   if (raiseErrors) RaiseError(kErrData, message);
   return false;
@@ -46,8 +47,8 @@ bool ResolveRelate(ScriptValue& result, const CallFrame& frame, std::int32_t map
   }
   if (map != -1 && frame.ownerMap != map) {
     return Fail(result, kObjectActor, raiseErrors,
-                "Actor \"relate\" cannot be used as the related actor is in a different map from \"" +
-                    ScriptMapFileName(map) + "\".");
+                u"Actor \"relate\" cannot be used as the related actor is in a different map from \"" +
+                    ScriptMapFileName(map) + u"\".");
   }
   result = ScriptValue{kObjectActor, Variant::Long(frame.relateActor), frame.ownerMap};
   return true;
@@ -69,8 +70,8 @@ bool Resolve(ScriptValue& result, std::int32_t keyword, std::int32_t map, bool r
       if (map != -1 && map != state.currentMap) {
         return Fail(
             result, kObjectActor, raiseErrors,
-            "Actor \"main\" cannot be used as the controlled party member is in a different map from \"" +
-                ScriptMapFileName(map) + "\".");
+            u"Actor \"main\" cannot be used as the controlled party member is in a different map from \"" +
+                ScriptMapFileName(map) + u"\".");
       }
       result = ScriptValue{kObjectActor, Variant::Long(state.controlledCharacter), state.currentMap};
       return true;
@@ -84,8 +85,8 @@ bool Resolve(ScriptValue& result, std::int32_t keyword, std::int32_t map, bool r
       }
       if (map != -1 && frame.ownerMap != map) {
         return Fail(result, kObjectActor, raiseErrors,
-                    "Actor \"this\" cannot be used as this actor is in a different map from \"" +
-                        ScriptMapFileName(map) + "\".");
+                    u"Actor \"this\" cannot be used as this actor is in a different map from \"" +
+                        ScriptMapFileName(map) + u"\".");
       }
       result = ScriptValue{kObjectActor, Variant::Long(frame.thisActor), frame.ownerMap};
       return true;

@@ -66,8 +66,11 @@ std::int32_t FindIndexed(const std::vector<Record>& records, const NameIndex& in
   return FindIndexed(records, index, prepared, loose, [](const Record&) { return true; });
 }
 
-[[noreturn]] void RaiseNotFound(const char* prefix, const std::u16string& name, const std::string& suffix) {
-  RaiseError(kErrData, std::string(prefix) + "\"" + Utf16ToAnsi(name) + "\"" + suffix);
+[[noreturn]] void RaiseNotFound(const char* prefix, const std::u16string& name, const std::u16string& suffix) {
+  RaiseError(kErrData, AnsiToUtf16(prefix) + u"\"" + name + u"\"" + suffix);
+}
+[[noreturn]] void RaiseNotFound(const char* prefix, const std::u16string& name, const char* suffix) {
+  RaiseNotFound(prefix, name, AnsiToUtf16(suffix));
 }
 
 constexpr const char* kDoesNotExist = " does not exist.";
@@ -201,8 +204,8 @@ ScriptValue ScriptLookupSprite(std::u16string_view name, std::int32_t category, 
   if (raise) {
     if (category == -1) RaiseNotFound("Sprite ", prepared, kDoesNotExist);
     RaiseNotFound("Sprite ", prepared,
-                  " of category \"" + Utf16ToAnsi(SymbolName(category)) +
-                      "\" does not exist. Ensure you picked the correct category.");
+                  u" of category \"" + SymbolName(category) +
+                      u"\" does not exist. Ensure you picked the correct category.");
   }
   return Result(kObjectSprite, -1);
 }

@@ -55,7 +55,7 @@ ScriptValue ScriptResolveMap(std::u16string_view argument, bool load, bool raise
   const std::int32_t ownerMap = TopFrame().ownerMap;
   const ScriptSearchName name = ScriptPrepareName(argument);
   if (scriptHooks.LoadingTickRunning()) {
-    RaiseError(kErrData, "Cannot load map " + ScriptQuoted(name.text) + " while loading.");
+    RaiseError(kErrData, u"Cannot load map " + ScriptQuoted(name.text) + u" while loading.");
   }
   if (name.text.empty()) return MapValue(kObjectMap, -1);
   if (name.text == u"main") {

@@ -24,8 +24,8 @@ bool InAreaDamageTrigger() {
 }
 
 [[noreturn]] void RaiseUnidentified(std::u16string_view name, const char* what, const char* prefix) {
-  RaiseError(kErrData, "Cannot identify \"" + Utf16ToAnsi(std::u16string(name)) + "\" as " + what +
-                           ", since the scripting ID does not begin with '" + prefix + "'.");
+  RaiseError(kErrData, u"Cannot identify \"" + std::u16string(name) + u"\" as " + AnsiToUtf16(what) +
+                           u", since the scripting ID does not begin with '" + AnsiToUtf16(prefix) + u"'.");
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ std::u16string ScriptParseScriptingId(std::u16string_view name, std::int32_t kin
     case kObjectSprite:
       return ScriptLooseNameMatching() ? trimmed : std::u16string(name);
     default:
-      RaiseError(kErrData, "Cannot identify \"" + Utf16ToAnsi(std::u16string(name)) + "\".");
+      RaiseError(kErrData, u"Cannot identify \"" + std::u16string(name) + u"\".");
   }
 }
 

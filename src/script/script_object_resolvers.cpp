@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/text_encoding.h"
 #include "data/game_data.h"
 #include "script/call_frame.h"
 #include "script/script_keywords.h"
@@ -37,7 +38,7 @@ ScriptValue SearchList(const ScriptSearchName& name, std::vector<Record> Map::*l
     return ScriptFindIndexed(record.*list, record.names.*index, indexed);
   });
   if (found.index < 0)
-    return ScriptResolveFailure(kind, raise, word + ScriptQuoted(name.text) + " is not loaded.");
+    return ScriptResolveFailure(kind, raise, AnsiToUtf16(word) + ScriptQuoted(name.text) + u" is not loaded.");
   ScriptReachedMap(found.map);
   return ScriptValue{kind, Variant::Long(found.index), found.map};
 }
@@ -74,7 +75,7 @@ ScriptValue ScriptResolveField(std::u16string_view argument, std::int32_t map, b
   });
   if (found.index < 0) {
     return ScriptResolveFailure(kObjectField, raiseErrors,
-                                "Field " + ScriptQuoted(name.text) + " is not loaded.");
+                                u"Field " + ScriptQuoted(name.text) + u" is not loaded.");
   }
   ScriptReachedMap(found.map);
   return ScriptValue{kObjectField, Variant::Long(found.index), found.map};
@@ -130,7 +131,7 @@ ScriptValue ScriptResolveDynamicObject(std::u16string_view argument, bool raiseE
   });
   if (found.index < 0) {
     return ScriptResolveFailure(kObjectDynamic, raiseErrors,
-                                "Object " + ScriptQuoted(name.text) + " is not loaded.");
+                                u"Object " + ScriptQuoted(name.text) + u" is not loaded.");
   }
   ScriptReachedMap(found.map);
   return ScriptValue{kObjectDynamic, Variant::Long(found.index), found.map};

@@ -38,7 +38,7 @@ std::int32_t FirstIndexed(const std::vector<Record>& table, const NameIndex& ind
 }
 
 // The failure of team members and party members that raises nothing: Empty, map index 0.
-ScriptValue EmptyFailure(std::int32_t kind, bool raise, const std::string& message) {
+ScriptValue EmptyFailure(std::int32_t kind, bool raise, const std::u16string& message) {
   if (raise) RaiseError(kErrData, message);
   return ScriptValue{kind, Variant(), 0};
 }
@@ -58,7 +58,7 @@ ScriptValue ScriptResolveTeamMembers(std::u16string_view teamName, bool raiseErr
   // A team that does not exist has no members; searching for team -1 would
   // collect every character of no team.
   if (team < 0)
-    return EmptyFailure(kObjectTeam, raiseErrors, "Team " + ScriptQuoted(name.text) + " does not exist.");
+    return EmptyFailure(kObjectTeam, raiseErrors, u"Team " + ScriptQuoted(name.text) + u" does not exist.");
   for (std::int32_t map = gameData.maps.LastIndex(); map >= -1; --map) {
     const std::vector<Actor>& actors = gameData.maps[map].actors;
     std::vector<Variant> members;
@@ -70,7 +70,7 @@ ScriptValue ScriptResolveTeamMembers(std::u16string_view teamName, bool raiseErr
     return ScriptValue{kObjectTeam, Variant::Array(kVarLong, std::move(members)), map};
   }
   return EmptyFailure(kObjectTeam, raiseErrors,
-                      "There are no characters in the " + ScriptQuoted(name.text) + " team.");
+                      u"There are no characters in the " + ScriptQuoted(name.text) + u" team.");
 }
 
 ScriptValue ScriptResolvePartyMember(std::u16string_view argument, std::int32_t player, bool raiseErrors) {
@@ -92,7 +92,7 @@ ScriptValue ScriptResolvePartyMember(std::u16string_view argument, std::int32_t 
     }
   }
   return EmptyFailure(kObjectPartyMember, raiseErrors,
-                      "Party member " + ScriptQuoted(name.text) + " is not loaded.");
+                      u"Party member " + ScriptQuoted(name.text) + u" is not loaded.");
 }
 
 std::int32_t ScriptResolveTeam(std::u16string_view teamName, bool raiseErrors, bool allowEmpty) {
@@ -100,7 +100,7 @@ std::int32_t ScriptResolveTeam(std::u16string_view teamName, bool raiseErrors, b
   const ScriptSearchName name = ScriptPrepareName(teamName);
   if (name.text.empty() && allowEmpty) return -1;
   const std::int32_t team = FirstIndexed(projectState.teams, projectState.teamNames, name);
-  if (team < 0 && raiseErrors) RaiseError(kErrData, "Team " + ScriptQuoted(name.text) + " does not exist.");
+  if (team < 0 && raiseErrors) RaiseError(kErrData, u"Team " + ScriptQuoted(name.text) + u" does not exist.");
   return team;
 }
 
@@ -109,7 +109,7 @@ ScriptValue ScriptResolveStatistic(std::u16string_view statisticName, bool raise
   const ScriptSearchName name = ScriptPrepareName(statisticName);
   const std::int32_t statistic = FirstIndexed(gameData.statistics, gameData.names.statistics, name);
   if (statistic < 0 && raiseErrors) {
-    RaiseError(kErrData, "Statistic " + ScriptQuoted(name.text) + " does not exist.");
+    RaiseError(kErrData, u"Statistic " + ScriptQuoted(name.text) + u" does not exist.");
   }
   return ScriptValue{kObjectStatistic, Variant::Long(statistic), -1};
 }

@@ -12,16 +12,21 @@
 
 namespace kiv {
 
-std::string ScriptMapFileName(std::int32_t map) {
-  if (map < -1 || map > gameData.maps.LastIndex()) return std::string();
-  return Utf16ToAnsi(gameData.maps[map].fileName);
+std::u16string ScriptMapFileName(std::int32_t map) {
+  if (map < -1 || map > gameData.maps.LastIndex()) return std::u16string();
+  return gameData.maps[map].fileName;
 }
 
-std::string ScriptQuoted(std::u16string_view text) { return "\"" + Utf16ToAnsi(std::u16string(text)) + "\""; }
+std::u16string ScriptQuoted(std::u16string_view text) { return u"\"" + std::u16string(text) + u"\""; }
 
 ScriptValue ScriptNone(std::int32_t kind) { return ScriptValue{kind, Variant::Long(-1), -1}; }
 
 ScriptValue ScriptResolveFailure(std::int32_t kind, bool raise, const std::string& message) {
+  if (raise) RaiseError(kErrData, message);
+  return ScriptNone(kind);
+}
+
+ScriptValue ScriptResolveFailure(std::int32_t kind, bool raise, const std::u16string& message) {
   if (raise) RaiseError(kErrData, message);
   return ScriptNone(kind);
 }
@@ -84,10 +89,10 @@ ScriptNameScope ScriptScopeOf(const ScriptSearchName& name, std::int32_t require
   return result;
 }
 
-std::string ScriptExpectingMessage(const char* what, const char* mapWord, std::int32_t requiredMap,
-                                   const std::u16string& part) {
-  return std::string("Expecting ") + what + " in " + mapWord + " \"" + ScriptMapFileName(requiredMap) +
-         "\" and not " + ScriptQuoted(part) + ".";
+std::u16string ScriptExpectingMessage(const char* what, const char* mapWord, std::int32_t requiredMap,
+                                      const std::u16string& part) {
+  return u"Expecting " + AnsiToUtf16(what) + u" in " + AnsiToUtf16(mapWord) + u" \"" +
+         ScriptMapFileName(requiredMap) + u"\" and not " + ScriptQuoted(part) + u".";
 }
 
 std::u16string ScriptPrefixedName(const char16_t* prefix, const ScriptSearchName& name) {

@@ -18,14 +18,15 @@
 namespace kiv {
 
 // The file name of a map as messages quote it; empty outside maps.
-std::string ScriptMapFileName(std::int32_t map);
+std::u16string ScriptMapFileName(std::int32_t map);
 // The text between double quotes, as messages show it.
-std::string ScriptQuoted(std::u16string_view text);
+std::u16string ScriptQuoted(std::u16string_view text);
 
 // "None" of the kind (value -1, map -1).
 ScriptValue ScriptNone(std::int32_t kind);
 // "None" of the kind; the message is raised (-1) when raise is set.
 ScriptValue ScriptResolveFailure(std::int32_t kind, bool raise, const std::string& message);
+ScriptValue ScriptResolveFailure(std::int32_t kind, bool raise, const std::u16string& message);
 
 // Resolvers read the running trigger: error 9 when no script runs.
 void ScriptRequireRunningScript();
@@ -94,7 +95,7 @@ struct ScriptNameScope {
 ScriptNameScope ScriptScopeOf(const ScriptSearchName& name, std::int32_t requiredMap, std::int32_t first,
                               const std::function<std::int32_t(const std::u16string& part)>& resolvePart);
 // The message of a mismatch: "Expecting <what> in <map or interface> "<expected>" and not "<part>".".
-std::string ScriptExpectingMessage(const char* what, const char* mapWord, std::int32_t requiredMap,
+std::u16string ScriptExpectingMessage(const char* what, const char* mapWord, std::int32_t requiredMap,
                                    const std::u16string& part);
 
 // The highest index in the list whose stored name matches the searched text.

@@ -117,7 +117,7 @@ bool ScriptStartTimedChange(std::int32_t code, const ScriptValue& target, std::i
   if (duration == 0) return false;
   if (value.IsArray()) RaiseError(kErrData, "Duration cannot be used with a collection.");
   if (value.IsEmpty() || !IsNumericValue(value)) {
-    RaiseError(kErrData, "Duration cannot be used with text (\"" + Utf16ToAnsi(VarToTextLenient(value)) + "\").");
+    RaiseError(kErrData, u"Duration cannot be used with text (\"" + VarToTextLenient(value) + u"\").");
   }
 
   ScriptValue object = target;

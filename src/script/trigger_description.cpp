@@ -223,10 +223,10 @@ std::u16string DescribeTriggerRun(const TriggerRun& run) {
   return DescribeTrigger(frame);
 }
 
-std::string CaughtErrorLine(const std::exception& error) {
+std::u16string CaughtErrorLine(const std::exception& error) {
   const KivError* numbered = dynamic_cast<const KivError*>(&error);
-  return "Error: " + std::string(error.what()) +
-         (numbered != nullptr ? " (" + std::to_string(numbered->Number()) + ")" : std::string());
+  if (numbered == nullptr) return u"Error: " + AnsiToUtf16(error.what());
+  return u"Error: " + numbered->Text() + u" (" + AnsiToUtf16(std::to_string(numbered->Number())) + u")";
 }
 
 }  // namespace kiv

@@ -15,6 +15,6 @@ std::u16string DescribeTriggerRun(const TriggerRun& run);
 
 // The first line of a report of an error that no frame caught: "Error: " and
 // the message, then the error's number in parentheses when it has one.
-std::string CaughtErrorLine(const std::exception& error);
+std::u16string CaughtErrorLine(const std::exception& error);
 
 }  // namespace kiv

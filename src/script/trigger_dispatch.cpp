@@ -159,8 +159,8 @@ bool PassesConditions(std::int32_t scriptIndex, const TriggerRun& run) {
     } catch (const std::exception& error) {
       scriptEngine.callTop = top;
       scriptEngine.applyingTimedChange = false;
-      ErrorLogAppend(CaughtErrorLine(error) + "\r\n  in condition " + std::to_string(token.kind) + " of " +
-                     Utf16ToAnsi(DescribeTriggerRun(run)));
+      ErrorLogAppend(CaughtErrorLine(error) + u"\r\n  in condition " + AnsiToUtf16(std::to_string(token.kind)) +
+                     u" of " + DescribeTriggerRun(run));
       return false;
     }
   }

@@ -66,7 +66,7 @@ bool ReadyToResume(WaitingScript& wait, std::int32_t gameTimeStep, std::int32_t 
 // An error that escapes the test or the resumption of a wait reaches no frame
 // that would report it: it is logged here, as one block.
 void LogWaitError(const std::u16string& owner, const std::exception& error) {
-  ErrorLogAppend(CaughtErrorLine(error) + "\r\n  in waiting script of " + Utf16ToAnsi(owner));
+  ErrorLogAppend(CaughtErrorLine(error) + u"\r\n  in waiting script of " + owner);
 }
 
 // Takes the wait out of the list and runs its frames on from where they
@@ -115,9 +115,9 @@ bool TestOrDrop(std::size_t index, std::int32_t gameTimeStep, std::int32_t tickE
 }
 
 void LogTimedChangeError(std::int32_t code, const std::exception& error) {
-  std::string name;
-  if (code >= 0 && code < SymbolCount()) name = Utf16ToAnsi(SymbolName(code));
-  ErrorLogAppend(CaughtErrorLine(error) + "\r\n  in timed change of " + name);
+  std::u16string name;
+  if (code >= 0 && code < SymbolCount()) name = SymbolName(code);
+  ErrorLogAppend(CaughtErrorLine(error) + u"\r\n  in timed change of " + name);
 }
 
 }  // namespace

@@ -87,8 +87,8 @@ std::int32_t EquipItem(std::int32_t map, std::int32_t character, std::int32_t ar
       if (ChangePlayerItemCount(actor.owningPlayer, item, -1, rounds, false, false) == 0) {
         // The previous item has gone: its layers go with it before the error.
         RebuildSpriteLayers(actor);
-        RaiseError(kErrData, "Player cannot equip the \"" + Utf16ToAnsi(wanted.name) +
-                                 "\" because the player does not have it.");
+        RaiseError(kErrData, u"Player cannot equip the \"" + wanted.name +
+                                 u"\" because the player does not have it.");
       }
     }
   }

@@ -54,7 +54,7 @@ CollisionGridView GridOf(std::int32_t map) {
   const std::u16string text = u"\"" + a.name + u"\" cannot walk from (" + VarToText(Variant::Single(a.x)) + u", " +
                               VarToText(Variant::Single(a.y)) + u") to (" + Utf8ToUtf16(std::to_string(x)) +
                               u", " + Utf8ToUtf16(std::to_string(y)) + u").";
-  RaiseError(kErrData, Utf16ToAnsi(text));
+  RaiseError(kErrData, text);
 }
 
 // Command word of one path step: move, face and the direction's bit.

@@ -82,7 +82,7 @@ bool LaunchOwnProjectiles(std::int32_t map, std::int32_t item, std::int32_t shoo
   const Item& it = gameData.items[static_cast<std::size_t>(item)];
   const std::int32_t count = ProjectilesPerUse(item, rateFactor);
   if (count > 0 && ItemProjectileSprite(it) < 0) {
-    ErrorLogAppend("\"" + Utf16ToAnsi(it.name) + "\" is missing projectile effect.");
+    ErrorLogAppend(u"\"" + it.name + u"\" is missing projectile effect.");
     return false;
   }
   if (count <= 0) return true;

@@ -68,13 +68,13 @@ InventoryEntry* AmmoEntry(Actor& actor, std::int32_t item) {
 
 [[noreturn]] void RaiseMissingAmmoItem(const Actor& actor, std::int32_t item) {
   const Item* it = ItemOf(item);
-  const std::string name = Utf16ToAnsi(actor.name);
-  const std::string itemName = it != nullptr ? Utf16ToAnsi(it->name) : std::string();
+  const std::u16string& name = actor.name;
+  const std::u16string itemName = it != nullptr ? it->name : std::u16string();
   if (actor.owningPlayer < 0)
-    RaiseError(kErrData, "Non-playable character \"" + name + "\" does not have \"" + itemName +
-                             "\" equipped to alter/check the ammo in it.");
-  RaiseError(kErrData, "The playable character \"" + name + "\" does not have a \"" + itemName +
-                           "\" to alter/check the ammo in it.");
+    RaiseError(kErrData, u"Non-playable character \"" + name + u"\" does not have \"" + itemName +
+                             u"\" equipped to alter/check the ammo in it.");
+  RaiseError(kErrData, u"The playable character \"" + name + u"\" does not have a \"" + itemName +
+                           u"\" to alter/check the ammo in it.");
 }
 
 Actor& CharacterForAmmo(std::int32_t map, std::int32_t character) {

@@ -31,7 +31,7 @@ class LogTest : public ::testing::Test {
   void SetUp() override {
     setenv("XDG_DATA_HOME", home_.Path().c_str(), 1);
     gameFolder = "/games/My Game/";
-    SetNoticeHook([this](const std::string& text, bool merge) { notices_.emplace_back(text, merge); });
+    SetNoticeHook([this](const std::u16string& text, bool merge) { notices_.emplace_back(text, merge); });
   }
   void TearDown() override {
     LogClose();
@@ -41,7 +41,7 @@ class LogTest : public ::testing::Test {
 
   TempDir home_;
   TempDir dir_;
-  std::vector<std::pair<std::string, bool>> notices_;
+  std::vector<std::pair<std::u16string, bool>> notices_;
 };
 
 TEST_F(LogTest, WritesNothingWhileClosed) {
@@ -88,8 +88,25 @@ TEST_F(LogTest, ErrorLogKeepsLinesAndShowsOneLineNotices) {
       TextOf(ReadTestFile(path)),
       "Script error in \"Door\".\r\nLine 3\r\nMap \"x.kmp\" file could not be loaded as it is corrupt.\r\n");
   ASSERT_EQ(notices_.size(), 2u);
-  EXPECT_EQ(notices_[0], std::make_pair(std::string("Script error in \"Door\". Line 3"), true));
-  EXPECT_EQ(notices_[1].first, "Map \"x.kmp\" file could not be loaded as it is corrupt.");
+  EXPECT_EQ(notices_[0], std::make_pair(std::u16string(u"Script error in \"Door\". Line 3"), true));
+  EXPECT_EQ(notices_[1].first, u"Map \"x.kmp\" file could not be loaded as it is corrupt.");
+}
+
+// The error log is UTF-8: names in any script keep their letters, in the file
+// and in the notice. An entry an older player wrote stays as it was.
+TEST_F(LogTest, ErrorLogIsUtf8AndTheNoticeKeepsEveryLetter) {
+  const std::string path = home_.File("Kiv/Games/My Game/ERROR.LOG");
+  std::filesystem::create_directories(home_.File("Kiv/Games/My Game"));
+  WriteTestFile(path, BytesOf("Item \"Caf\xE9\" is missing.\r\n"));
+  ErrorLogAppend(u"Error: Character \"\u0416\u0443\u043A\" is not valid.\r\n  [2]: SET x = 1");
+  ErrorLogAppend(std::string("Item \"Caf\xE9\" is missing projectile effect."));
+  EXPECT_EQ(TextOf(ReadTestFile(path)),
+            "Item \"Caf\xE9\" is missing.\r\n"
+            "Error: Character \"\xD0\x96\xD1\x83\xD0\xBA\" is not valid.\r\n  [2]: SET x = 1\r\n"
+            "Item \"Caf\xC3\xA9\" is missing projectile effect.\r\n");
+  ASSERT_EQ(notices_.size(), 2u);
+  EXPECT_EQ(notices_[0].first, u"Error: Character \"\u0416\u0443\u043A\" is not valid.   [2]: SET x = 1");
+  EXPECT_EQ(notices_[1].first, u"Item \"Caf\u00E9\" is missing projectile effect.");
 }
 
 TEST_F(LogTest, ReadFileBytesReadsWholeFiles) {

@@ -5,6 +5,7 @@
 
 #include "core/error.h"
 #include "core/hooks.h"
+#include "core/text_encoding.h"
 #include "data/map_references.h"
 #include "data/map_weather_fields.h"
 #include "data/object_defaults.h"
@@ -24,7 +25,7 @@ class GameLoadingTest : public GameDataTest {
  protected:
   void SetUp() override {
     GameDataTest::SetUp();
-    SetNoticeHook([this](const std::string& text, bool) { notices.push_back(text); });
+    SetNoticeHook([this](const std::u16string& text, bool) { notices.push_back(Utf16ToUtf8(text)); });
   }
   void TearDown() override {
     SetNoticeHook(nullptr);

@@ -8,6 +8,7 @@
 
 #include "core/error.h"
 #include "core/hooks.h"
+#include "core/text_encoding.h"
 #include "data/map_loader.h"
 #include "data/map_references.h"
 #include "game_data_fixture.h"
@@ -67,7 +68,7 @@ class MapMemoryTest : public GameDataTest {
     GameDataTest::SetUp();
     // The cell size every game uses.
     dataSettings.gridCellSize = 16;
-    SetNoticeHook([this](const std::string& text, bool) { notices.push_back(text); });
+    SetNoticeHook([this](const std::u16string& text, bool) { notices.push_back(Utf16ToUtf8(text)); });
   }
   void TearDown() override {
     SetNoticeHook(nullptr);

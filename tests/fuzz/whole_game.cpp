@@ -82,7 +82,7 @@ void ResetWholeGame() {
   RuntimeStartUp();
   // Errors are the expected end of most inputs: nothing is shown.
   SetMessageBoxHook([](const std::string&, const std::string&) {});
-  SetNoticeHook([](const std::string&, bool) {});
+  SetNoticeHook([](const std::u16string&, bool) {});
   dataSettings.Reset();
   mapObjectSettings.Reset();
   gameLoadLog.Reset();

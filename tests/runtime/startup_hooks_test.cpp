@@ -75,7 +75,7 @@ TEST_F(StartUpHooks, TheRegistrySeesAnInstalledHookAndAReset) {
   EXPECT_TRUE(atDefault("dataHooks.GenerateMapData"));
   EXPECT_TRUE(atDefault("SetNoticeHook"));
   dataHooks.GenerateMapData = [](std::int32_t, bool) {};
-  SetNoticeHook([](const std::string&, bool) {});
+  SetNoticeHook([](const std::u16string&, bool) {});
   EXPECT_FALSE(atDefault("dataHooks.GenerateMapData"));
   EXPECT_FALSE(atDefault("SetNoticeHook"));
   ResetEveryHook();
