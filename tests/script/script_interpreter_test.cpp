@@ -345,6 +345,13 @@ TEST_F(ScriptInterpreterTest, OneLineCases) {
       {u"1 \\ 0", Variant(), "Division by zero"},
       {u"-2 ^ 2", Variant::Double(4.0)},
       {u"2147483647 + 1", Variant::Double(2147483648.0)},
+      // A number is read up to its exponent, with or without a minus before it.
+      {u"-1E+39", Variant::Long(-1)},
+      {u"-1E5", Variant::Long(-1)},
+      {u"- 1E+3", Variant::Long(-1)},
+      {u"-(1E+3)", Variant::Long(-1)},
+      {u"2 - 1E+39", Variant::Long(1)},
+      {u"-1E+39 * 2", Variant::Long(-2)},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(Utf16ToUtf8(c.expression));
