@@ -94,7 +94,7 @@ void EvaluateValuePair(std::int32_t map, std::int32_t field) {
 void EvaluateSize(std::int32_t map, std::int32_t field, std::size_t slot) {
   const Variant result = CountingResult(map, field, slot);
   if (result.IsEmpty()) return;
-  const auto size = static_cast<float>(VarToDouble(result));
+  const float size = VarToSingle(result);
   Field& f = FieldAt(map, field);
   float& stored = slot == kValueScriptSizeX ? f.width : f.height;
   if (size == stored) return;
