@@ -1,4 +1,6 @@
-// A script counting to 1,000,000 with SET, IF and GOTO, and the same loop in Lua 5.4.
+// A script counting to 1,000,000 with SET, IF and GOTO, and the same loop in Lua 5.4;
+// the script loop again with a command in each round, which costs a read of
+// the clock besides the call.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include "script/call_frame.h"
 #include "script/script_compiler.h"
 #include "script/script_engine_setup.h"
+#include "script/script_hooks.h"
 #include "script/script_interpreter.h"
 
 namespace {
@@ -45,6 +48,40 @@ void BM_ScriptCountingLoop(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ScriptCountingLoop)->Unit(benchmark::kMillisecond);
+
+constexpr const char16_t* kCommandLoop =
+    u"LOCAL n\r\n:top\r\nSET n = n + 1\r\nTick\r\nIF n < 1000000\r\nGOTO top\r\nENDIF";
+
+std::int64_t ticks = 0;
+
+// Tick: the cheapest command there is, counted.
+void CountingExecutor(std::int32_t, kiv::ScriptValue&, std::int32_t, kiv::ScriptValue&, std::int16_t,
+                      const kiv::Variant&, bool) {
+  ++ticks;
+}
+
+void BM_ScriptCommandLoop(benchmark::State& state) {
+  kiv::SymbolTableReset();
+  kiv::RegisterScriptIdentifiers();
+  kiv::scriptTable.Reset();
+  kiv::ResetScriptEngine();
+  kiv::scriptHooks.Reset();
+  kiv::scriptHooks.internalExecutor = CountingExecutor;
+  kiv::Script script;
+  script.text = kCommandLoop;
+  kiv::CompileScript(script);
+  kiv::LinkScript(script, true);
+  const std::int32_t index = kiv::RegisterScript(script);
+  for (auto _ : state) {
+    ticks = 0;
+    kiv::PushCallFrame(kiv::CallFrame(), kiv::scriptTable.scripts[static_cast<std::size_t>(index)]);
+    benchmark::DoNotOptimize(kiv::ScriptExecute(index, 0, true));
+    if (ticks != 1000000 || kiv::scriptEngine.callStack[0].locals[0].value.AsLong() != 1000000)
+      state.SkipWithError("wrong count");
+    kiv::PopCallFrame();
+  }
+}
+BENCHMARK(BM_ScriptCommandLoop)->Unit(benchmark::kMillisecond);
 
 // Lua reports the time of its loop alone, without starting the program.
 void BM_LuaCountingLoop(benchmark::State& state) {

@@ -217,12 +217,14 @@ void Rescale(ActorCall& call) {
   // Each change is keyed by its own property with no arguments; one the
   // timed changes do not take over is made at once.
   const std::pair<const char16_t*, Variant> targets[] = {{u"ScaleX", x}, {u"ScaleY", y}, {u"ScaleZ", z}};
+  // Scales are Singles: a value beyond their range overflows before any changes.
+  const float singles[] = {VarToSingle(x), VarToSingle(y), VarToSingle(z)};
   for (std::size_t axis = 0; axis < 3; ++axis) {
     const auto& [name, value] = targets[axis];
     if (timed && ScriptStartTimedChange(SymbolIntern(name), call.object, -1, value, duration)) continue;
     Actor& actor = call.Record();
     float* scale[] = {&actor.scaleX, &actor.scaleY, &actor.scaleZ};
-    *scale[axis] = static_cast<float>(VarToDouble(value));
+    *scale[axis] = singles[axis];
   }
 }
 

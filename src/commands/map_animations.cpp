@@ -17,7 +17,7 @@ namespace {
 // what a spent weapon projectile becomes when it turns into its explosion.
 constexpr std::uint8_t kAnimationMotionMode = 3;
 
-float SingleArgument(const InternalCall& call, std::int32_t i) { return static_cast<float>(VarToDouble(call.Argument(i))); }
+float SingleArgument(const InternalCall& call, std::int32_t i) { return VarToSingle(call.Argument(i)); }
 
 // Fills the record in the order the three commands share; the caller sets
 // the scales, speed, heading, colour and keep flag.

@@ -82,8 +82,8 @@ void Show2(InternalCall& call) {
     messagePortrait.map = -1;
   }
   MessageBox& box = ScriptBox();
-  box.posX = static_cast<float>(NumberOrZero(call, 3));
-  box.posY = static_cast<float>(NumberOrZero(call, 4));
+  box.posX = NumberToSingle(NumberOrZero(call, 3));
+  box.posY = NumberToSingle(NumberOrZero(call, 4));
   box.requestedWidth = LongOrZero(call, 5);
   box.linesPerPage = LongOrZero(call, 6);
   const auto& defaults = storedProjectSettings.messageBoxDefaults;

@@ -8,15 +8,6 @@
 
 namespace kiv {
 
-float NumberToSingle(double number) {
-  if (std::isfinite(number) && std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
-    RaiseError(kErrOverflow, "Overflow");
-  }
-  return static_cast<float>(number);
-}
-
-float VarToSingle(const Variant& value) { return NumberToSingle(VarToDouble(value)); }
-
 std::int64_t VarToCurrencyScaled(const Variant& value) {
   if (value.Type() == kVarCurrency) return value.CurrencyScaledValue();
   const double scaled = std::nearbyint(VarToDouble(value) * 10000.0);

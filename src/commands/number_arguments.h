@@ -1,17 +1,14 @@
 #pragma once
 // Script values converted to the narrow number types that audio and shop
 // records store, with the runtime's errors: 13 for a text that is no number,
-// 6 for a number outside the type.
+// 6 for a number outside the type. The Single conversions (VarToSingle,
+// NumberToSingle) are the script engine's, which needs them too.
 #include <cstdint>
 
 #include "core/variant.h"
+#include "script/script_value_ops.h"
 
 namespace kiv {
-
-// A 32-bit float; beyond its range 6.
-float VarToSingle(const Variant& value);
-// The same for a number already converted (by ToNumber, say).
-float NumberToSingle(double number);
 // Currency in ten-thousandths, the last decimal rounded half to even; beyond
 // its range 6.
 std::int64_t VarToCurrencyScaled(const Variant& value);

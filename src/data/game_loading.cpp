@@ -36,7 +36,7 @@ GameLoadLog gameLoadLog;
 namespace {
 
 constexpr std::int32_t kMaxEntrySize = 0x7FFFFDFF;
-constexpr float kProgressStep = 0.008f;
+constexpr double kProgressStep = 0.008;  // a Double, as the bar that adds it up
 constexpr std::int32_t kSoundYieldPeriod = 15;
 
 enum class Yielding { kEveryEntry, kEveryFifteenth, kNever };
@@ -147,7 +147,7 @@ void LoadFontSets() {
 }
 
 void LoadSoundSets() {
-  dataHooks.ShowLoadingProgress("Loading sound sets...", 0.0f);
+  dataHooks.ShowLoadingProgress("Loading sound sets...", 0.0);
   if (QuitRequested()) return;
   LoadSetKind("kso", soundSets, false, Yielding::kEveryFifteenth, [](const ByteList& bytes, std::int32_t k) {
     ReadSoundSet(bytes, k);

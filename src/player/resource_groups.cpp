@@ -74,7 +74,7 @@ void UnloadFrames(ImageFrameLists& group) {
   group.loaded = false;
 }
 
-void LoadGroups(std::int32_t flags, float step) {
+void LoadGroups(std::int32_t flags, double step) {
   if ((flags & kGroupFonts) != 0) {
     for (FontSet& font : gameData.fontSets) font.loadedTexture = LoadEmbeddedResource(font.texture, false);
   }
@@ -191,13 +191,13 @@ void LoadTileSet(std::int32_t index) {
 
 std::int32_t InitResources(std::int32_t flags) {
   LogWriteLine("Initializing resources: " + std::to_string(flags) + ".");
-  float step = 0.0f;
+  double step = 0.0;  // a Double, as the bar that adds it up
   if (flags == kGroupAll) {
     const std::int32_t divisor = LastIndex(gameData.tileSets.size()) + LastIndex(gameData.doorSets.size()) +
                                  static_cast<std::int32_t>(gameData.spriteSets.size()) / 5 +
                                  static_cast<std::int32_t>(gameData.items.size()) / 5 +
                                  static_cast<std::int32_t>(soundSets.size()) / 10 + 6;
-    step = divisor != 0 ? 0.8f / static_cast<float>(divisor) : 0.0f;
+    step = divisor != 0 ? 0.8 / divisor : 0.0;
   }
   shell.quitRequest = false;
   const auto wanted = static_cast<std::int32_t>(static_cast<std::uint32_t>(flags) & ~shell.loadedGroups);

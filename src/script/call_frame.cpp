@@ -22,7 +22,6 @@ void ScriptEngineState::Reset() {
   clockBudget = 0;
   clockInterval = 1;
   clockMeasured = 0;
-  clockResume = -1;
   gameState.paused = 0;
 }
 

@@ -74,12 +74,10 @@ struct ScriptEngineState {
   std::uint32_t tickStamp = 0;  // the last time the interpreter let the window system run
   // When the interpreter reads the clock of its time slice: after clockBudget
   // more statements, a budget that follows how fast statements ran between the
-  // last reads, and before the statement after any command, whose time no
-  // budget can foresee.
+  // last reads, and after every command, whose time no budget can foresee.
   std::int32_t clockBudget = 0;     // statements to run before the next read
-  std::int32_t clockInterval = 1;   // the budget given at the last read that measured the speed
+  std::int32_t clockInterval = 1;   // the budget given at the last read
   std::uint32_t clockMeasured = 0;  // the tick of that read
-  std::int32_t clockResume = -1;    // the budget left when a command asked for a read; -1 none
 
   void Reset();
 };

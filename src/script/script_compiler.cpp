@@ -160,6 +160,10 @@ class ExpressionTokenizer {
 
   // One of + - * / \ = < > & ^; returns the position of the last character used.
   std::size_t Operator(std::size_t p) {
+    // Written without blanks inside an operand ("1E+39", "a+b"), the character
+    // belongs to the operand's text; a minus pending before that operand
+    // waits for its token, which follows the operand.
+    if (operandOpen_ && expectOperand_) return p;
     FlushMinus();
     const char16_t c = text_[p];
     if (expectOperand_) {

@@ -59,12 +59,12 @@ std::int32_t ScriptConvertDirection(const Variant& value, bool allowEmpty, bool 
     const std::int32_t direction = DirectionOfWord(TrimLowered(text));
     if (direction >= 0) return direction;
     if (IsNumericValue(value)) {
-      return AngleToQuarterDirection(WrapAngle(static_cast<float>(ToNumber(ParseNumber(text)))));
+      return AngleToQuarterDirection(WrapAngle(NumberToSingle(ToNumber(ParseNumber(text)))));
     }
     if (raise) RaiseInvalid("Direction ", text);
     return 0;
   }
-  if (IsNumberType(value)) return AngleToQuarterDirection(WrapAngle(static_cast<float>(ToNumber(value))));
+  if (IsNumberType(value)) return AngleToQuarterDirection(WrapAngle(NumberToSingle(ToNumber(value))));
   RaiseError(kErrData, "Unsupported data-type to convert direction.");
 }
 
@@ -73,11 +73,11 @@ float ScriptConvertRotation(const Variant& value, bool raise) {
     const std::u16string& text = value.AsText();
     const std::int32_t direction = DirectionOfWord(TrimLowered(text));
     if (direction >= 0) return kDirectionWords[static_cast<std::size_t>(direction)].angle;
-    if (IsNumericValue(value)) return static_cast<float>(ToNumber(ParseNumber(text)));
+    if (IsNumericValue(value)) return NumberToSingle(ToNumber(ParseNumber(text)));
     if (raise) RaiseInvalid("Rotation/angle/direction ", text);
     return 0.0f;
   }
-  if (IsNumberType(value)) return static_cast<float>(ToNumber(value));
+  if (IsNumberType(value)) return NumberToSingle(ToNumber(value));
   RaiseError(kErrData, "Unsupported data-type to convert rotation/angle/direction.");
 }
 

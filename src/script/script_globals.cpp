@@ -31,16 +31,36 @@ std::int32_t FindSymbol(const std::vector<T>& list, std::int32_t symbol) {
 
 }  // namespace
 
+namespace {
+
+std::int64_t tableCellLimit = 0;  // 0: not measured yet
+
+}  // namespace
+
 // Never above the largest Long, so that a product of this and one more size
 // of up to 2^31 stays inside 64 bits.
 std::int64_t TableCellLimit() {
-  static const std::int64_t limit = std::min<std::int64_t>(
-      os::PhysicalMemoryBytes() / 2 / static_cast<std::int64_t>(sizeof(Variant)), INT32_MAX);
-  return limit;
+  if (tableCellLimit == 0) {
+    tableCellLimit = std::min<std::int64_t>(
+        os::ProcessMemoryLimitBytes() / 2 / static_cast<std::int64_t>(sizeof(Variant)), INT32_MAX);
+  }
+  return tableCellLimit;
 }
 
+void SetTableCellLimit(std::int64_t cells) { tableCellLimit = cells; }
+
+// The cells held are counted where they are, in the tables themselves: a
+// table that is reset, shrunk or dropped gives its cells back without any
+// bookkeeping. A table not yet among the game's counts its own.
 bool ScriptTable3::ResizeFits(std::int64_t newCells) const {
-  return newCells <= TableCellLimit() - static_cast<std::int64_t>(cells.size());
+  std::int64_t held = 0;
+  bool listed = false;
+  for (const ScriptTable3& table : scriptGlobals.tables) {
+    held += static_cast<std::int64_t>(table.cells.size());
+    listed = listed || &table == this;
+  }
+  if (!listed) held += static_cast<std::int64_t>(cells.size());
+  return newCells <= TableCellLimit() - held;
 }
 
 void ScriptTable3::Resize(std::int32_t newLastX, std::int32_t newLastY, std::int32_t newLastZ) {

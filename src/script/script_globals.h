@@ -30,17 +30,22 @@ struct ScriptTable3 {
   // Resizes to the given upper indexes, keeping the cells that stay inside;
   // error 7 beyond TableCellLimit, the table unchanged.
   void Resize(std::int32_t newLastX, std::int32_t newLastY, std::int32_t newLastZ);
-  // Whether a resize to that many cells stays within TableCellLimit: the old
-  // cells live on until the new grid is filled, so both count.
+  // Whether a resize to that many cells keeps the cells of all tables within
+  // TableCellLimit: this table's old cells live on until the new grid is
+  // filled, so they count too.
   bool ResizeFits(std::int64_t newCells) const;
   // The cell of 0-based indexes that lie inside the table (checked by the caller).
   Variant& Cell(std::int32_t x, std::int32_t y, std::int32_t z);
 };
 
-// The most cells that tables being resized may hold at once: as many as fill
-// half the machine's memory. A runaway size then fails as a script error
-// instead of the system ending the player when the cells are filled.
+// The most cells that all tables together may hold: as many as fill half the
+// memory the process may take (its control group's limit where one is set).
+// A runaway size then fails as a script error instead of the system ending
+// the player when the cells are filled.
 std::int64_t TableCellLimit();
+// Sets that limit (tests: one small enough to reach without filling
+// gigabytes); 0 measures the memory again at the next use.
+void SetTableCellLimit(std::int64_t cells);
 
 struct ScriptGlobals {
   std::vector<ScriptVariable> variables;

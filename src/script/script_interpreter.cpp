@@ -38,8 +38,6 @@ namespace {
 constexpr std::uint32_t kYieldMilliseconds = 3000;
 // The most statements between two reads of the clock, however fast they ran.
 constexpr std::int32_t kMaxClockInterval = 1 << 16;
-// The most statements between a command and the next read of the clock.
-constexpr std::int32_t kStatementsAfterCommand = 32;
 constexpr int kErrReported = -2;  // an error a nested frame has already reported
 
 const char kStackError[] = "Short GET stack error. Please report this problem, including the script itself.";
@@ -193,32 +191,29 @@ class Interpreter {
     return result;
   }
 
-  // Reads the clock when the budget ran out and
-  // lets the window system run once the slice is over. A read that measures
-  // sets the next budget from how fast the statements since the last such
-  // read ran: twice as many when no millisecond passed, else so many that
-  // about half a millisecond passes at that speed, so the slice ends within
-  // the clock's precision whether statements are fast or slow. A read that a
-  // command asked for continues the budget it interrupted. True when the
-  // window system ran, which may run anything.
+  // Whether the slice that began at the tick stamp is over at that tick.
+  static bool SliceOver(std::uint32_t now) {
+    return static_cast<std::int32_t>(now - scriptEngine.tickStamp) > static_cast<std::int32_t>(kYieldMilliseconds);
+  }
+
+  // Reads the clock when the budget ran out and lets the window system run
+  // once the slice is over. The read sets the next budget from how fast the
+  // statements since the last read ran: twice as many when no millisecond
+  // passed, else so many that about half a millisecond passes at that speed,
+  // so the slice ends within the clock's precision whether statements are
+  // fast or slow. True when the window system ran, which may run anything.
   bool TimeSlice() {
     bool yielded = false;
     if (!scriptEngine.scriptAbort) {
       const std::uint32_t now = scriptHooks.TickCount();
-      if (scriptEngine.clockResume >= 0) {
-        scriptEngine.clockBudget = scriptEngine.clockResume;
-        scriptEngine.clockResume = -1;
-      } else {
-        const std::int64_t elapsed = now - scriptEngine.clockMeasured;
-        const std::int64_t interval = scriptEngine.clockInterval;
-        scriptEngine.clockInterval = static_cast<std::int32_t>(
-            elapsed == 0 ? std::min<std::int64_t>(interval * 2, kMaxClockInterval)
-                         : std::max<std::int64_t>(interval / (2 * elapsed), 1));
-        scriptEngine.clockMeasured = now;
-        scriptEngine.clockBudget = scriptEngine.clockInterval;
-      }
-      if (static_cast<std::int32_t>(now - scriptEngine.tickStamp) > static_cast<std::int32_t>(kYieldMilliseconds) &&
-          !dataHooks.QuitRequested()) {
+      const std::int64_t elapsed = now - scriptEngine.clockMeasured;
+      const std::int64_t interval = scriptEngine.clockInterval;
+      scriptEngine.clockInterval = static_cast<std::int32_t>(
+          elapsed == 0 ? std::min<std::int64_t>(interval * 2, kMaxClockInterval)
+                       : std::max<std::int64_t>(interval / (2 * elapsed), 1));
+      scriptEngine.clockMeasured = now;
+      scriptEngine.clockBudget = scriptEngine.clockInterval;
+      if (SliceOver(now) && !dataHooks.QuitRequested()) {
         yielded = true;
         dataHooks.YieldToWindowSystem();
         if (dataHooks.QuitRequested()) {
@@ -619,12 +614,9 @@ class Interpreter {
       ScriptCallCommand(code, object, argumentUpper, result, kModeRead, Variant(), isLast);
     }
     // A command may take any time, which no budget foresees: the clock is read
-    // again within a few statements, as often as a loop of commands can
-    // afford, and the budget then goes on where it was.
-    if (scriptEngine.clockBudget > kStatementsAfterCommand) {
-      if (scriptEngine.clockResume < 0) scriptEngine.clockResume = scriptEngine.clockBudget - kStatementsAfterCommand;
-      scriptEngine.clockBudget = kStatementsAfterCommand;
-    }
+    // after each one, and when the slice is over the next statement yields.
+    // The budget is left as it was, for the statements in between.
+    if (SliceOver(scriptHooks.TickCount())) scriptEngine.clockBudget = 0;
     if (scriptEngine.callTop < frameIndex_) return Flow::kLeave;
     if (result.kind == kValuePlain && result.value.Type() == kVarError) RaiseError(kErrReported, "");
     if (result.kind == kValuePlain && result.value.Type() == kVarNull) return Flow::kReturnNull;

@@ -369,6 +369,13 @@ double VarToDouble(const Variant& value) {
   return AsDouble(x);
 }
 
+float NumberToSingle(double number) {
+  if (std::isfinite(number) && std::fabs(number) > static_cast<double>(FLT_MAX)) RaiseOverflow();
+  return static_cast<float>(number);
+}
+
+float VarToSingle(const Variant& value) { return NumberToSingle(VarToDouble(value)); }
+
 std::int32_t VarToLong(const Variant& value) {
   Num x;
   if (!Classify(value, x)) RaiseInvalidNull();

@@ -73,6 +73,11 @@ std::u16string VarToText(const Variant& value);
 std::u16string VarToTextLenient(const Variant& value);
 // The value as a 64-bit float; Empty is 0, texts must be numeric (13).
 double VarToDouble(const Variant& value);
+// The value as a 32-bit float; a number beyond its range raises 6, where a
+// plain conversion would store an infinity.
+float VarToSingle(const Variant& value);
+// The same for a number already converted (by ToNumber, say).
+float NumberToSingle(double number);
 // The value as a 32-bit integer, fractions rounded half to even; 6 out of range.
 std::int32_t VarToLong(const Variant& value);
 // The value as a Boolean: numbers are true when not zero, texts "True"/"False"

@@ -135,8 +135,8 @@ bool ScriptStartTimedChange(std::int32_t code, const ScriptValue& target, std::i
   change.duration = duration;
   change.interpolation = IsColorProperty(code, target.kind) ? kInterpolateColor : kInterpolateNumber;
   if (IsAngleProperty(code, target.kind)) {
-    float start = WrapAngle(static_cast<float>(ToNumber(change.start)));
-    float end = WrapAngle(static_cast<float>(ToNumber(change.end)));
+    float start = WrapAngle(NumberToSingle(ToNumber(change.start)));
+    float end = WrapAngle(NumberToSingle(ToNumber(change.end)));
     // Turn the short way round.
     if (std::fabs(end - start) > kPi) {
       if (start < end) {

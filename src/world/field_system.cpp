@@ -130,7 +130,7 @@ void EvaluateValuePair(const FieldPass& pass) {
 void EvaluateSize(const FieldPass& pass, std::size_t slot) {
   const Variant result = CountingResult(pass, slot);
   if (result.IsEmpty()) return;
-  const auto size = static_cast<float>(VarToDouble(result));
+  const float size = VarToSingle(result);
   Field& f = Current(pass);
   float& stored = slot == kValueScriptSizeX ? f.width : f.height;
   if (size == stored) return;

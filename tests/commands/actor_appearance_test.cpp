@@ -173,6 +173,25 @@ TEST_F(ActorAppearanceTest, RescaleAtOnceOrOverTime) {
   EXPECT_EQ(Hero().scaleX, 2.0f) << "the timed change moves it later";
 }
 
+// Scales are Singles: any of the three beyond their range overflows before
+// any scale changes, at once or over time.
+TEST_F(ActorAppearanceTest, RescaleBeyondTheSingleRangeOverflowsAndChangesNothing) {
+  const Variant big = Variant::Double(1e300);
+  const std::vector<Variant> cases[] = {
+      {big, Variant::Long(2), Variant::Long(2)},
+      {Variant::Long(2), Variant::Long(2), big},
+      {Variant::Long(2), big, Variant::Long(2), Variant::Long(500)},
+  };
+  On(kObjectActor, hero_, u"Rescale", {Variant::Long(3), Variant::Long(4), Variant::Long(5)});
+  for (const std::vector<Variant>& arguments : cases) {
+    EXPECT_EQ(Raised([&] { On(kObjectActor, hero_, u"Rescale", arguments); }), "6 Overflow");
+    EXPECT_EQ(Hero().scaleX, 3.0f);
+    EXPECT_EQ(Hero().scaleY, 4.0f);
+    EXPECT_EQ(Hero().scaleZ, 5.0f);
+    EXPECT_TRUE(timedChanges.empty());
+  }
+}
+
 TEST_F(ActorAppearanceTest, AttachAndDetach) {
   auto sets = [this] {
     std::vector<std::int32_t> out;

@@ -34,6 +34,24 @@ TEST_F(Frame, KeywordsWithArgumentsAreUnknownIdentifiers) {
   EXPECT_FALSE(shell.quitRequest);
 }
 
+// A minus before a number written with an exponent, or before a name the
+// number reader does not take, runs as the line reads or names what the
+// author wrote; never the engine's own stack error.
+TEST_F(Frame, AMinusBeforeAnExponentIsTheNumberOrTheNameThatWasWritten) {
+  const std::pair<const char16_t*, const char*> cases[] = {
+      {u"-1E+39", ""},
+      {u"-1E5", ""},
+      {u"- 1E+3", ""},
+      {u"-(1E+3)", ""},
+      {u"-1.5E", "Identifier \"1.5E\" is not a variable, switch, custom event or internal command."},
+  };
+  for (const auto& [value, error] : cases) {
+    EXPECT_EQ(ErrorOfScript(u"LOCAL x\r\nSET x = " + std::u16string(value) + u"\r\nMark(x)"), error)
+        << Utf16ToUtf8(value);
+  }
+  EXPECT_EQ(Marks(), Longs({-1, -1, -1, -1}));
+}
+
 TEST_F(Frame, DoorAndTurretKeywordsNeedTheirRelatedObjects) {
   EXPECT_EQ(ErrorOfScript(u"DOORACTION"),
             "The \"Door Action\" event is meant to be used only in any system scripts relating to doors. Use the "

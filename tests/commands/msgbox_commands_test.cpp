@@ -153,6 +153,10 @@ TEST_F(MessageBoxCommandsTest, Show2FaceLookAndFewArguments) {
   EXPECT_EQ(Box().inputMode, 0);
 
   EXPECT_NE(ErrorOfScript(u"MsgBox.Show2(\"Hi\", \"Nobody\", 0, 1, 1, 0, 0, 0, 0, 0, \"\", 0)"), "");
+
+  // The position is a pair of Singles: beyond their range it overflows.
+  EXPECT_EQ(ErrorOfScript(u"MsgBox.Show2(\"Far\", \"\", 0, Math.PowerOf(10, 300), 1)"), "Overflow");
+  EXPECT_EQ(ErrorOfScript(u"MsgBox.Show2(\"Far\", \"\", 0, 1, -Math.PowerOf(10, 39))"), "Overflow");
 }
 
 TEST_F(MessageBoxCommandsTest, HideAndInput) {

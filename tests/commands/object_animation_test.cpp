@@ -62,6 +62,28 @@ TEST_F(ObjectAnimationTest, AnimationsAppendAnExplosionPlayedOnceInTheArgumentOr
   EXPECT_EQ(Raised([&] { On(MapRef(0), u"PlaySprite", {T(u"Fog")}); }).substr(0, 10), "-1 Sprite ");
 }
 
+// Positions, scales, speeds and headings are Singles: a number beyond their
+// range overflows, and no animation starts.
+TEST_F(ObjectAnimationTest, NumbersBeyondTheSingleRangeOverflowAndPlayNothing) {
+  const std::u16string big = u"Math.PowerOf(10, 300)";
+  const std::u16string cases[] = {
+      u"PlaySprite(\"Smoke\", " + big + u", 2, 3, 1, -2, 0.25, \"east\", \"yes\")",
+      u"PlaySprite(\"Smoke\", 1, 2, 3, " + big + u", -2, 0.25, \"east\", \"yes\")",
+      u"PlaySprite(\"Smoke\", 1, 2, 3, 1, -2, " + big + u", \"east\", \"yes\")",
+      u"PlaySprite(\"Smoke\", 1, 2, 3, 1, -2, 0.25, " + big + u", \"yes\")",
+      u"PlayEffect(\"Blast\", 4, 5, 6, " + big + u", 3, 4, 0.5, \"south\", 9, \"no\")",
+      u"PlayEffect(\"Blast\", 4, 5, 6, 2, " + big + u", 4, 0.5, \"south\", 9, \"no\")",
+      u"PlayEffect(\"Blast\", 4, 5, 6, 2, 3, " + big + u", 0.5, \"south\", 9, \"no\")",
+      u"PlayEffect(\"Blast\", 4, 5, 6, 2, 3, 4, " + big + u", \"south\", 9, \"no\")",
+      u"PlayEffect2(\"Blast\", 7, 8, 9, " + big + u", 5, 0, \"east\", \"no\")",
+      u"PlayEffect2(\"Blast\", 7, 8, 9, 1, 5, " + big + u", \"east\", \"no\")",
+  };
+  for (const std::u16string& command : cases) {
+    EXPECT_EQ(ErrorOfScript(u"Map(\"this\")." + command), "Overflow") << Utf16ToUtf8(command);
+    EXPECT_TRUE(gameData.maps[0].projectiles.empty()) << Utf16ToUtf8(command);
+  }
+}
+
 // An effect read from its set file, played by a script: PlayEffect gives the
 // animation the frame duration of the set's first usable direction and the
 // Long of its tenth argument; PlayEffect2's sixth argument is the colour.

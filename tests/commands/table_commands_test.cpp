@@ -121,6 +121,31 @@ TEST_F(Tables, ALargeTableThatMemoryHoldsResizesKeepingItsCells) {
   EXPECT_EQ(RunScript(u"Return(Table.Item(grid, 1500, 1500, 1))"), Variant::Long(0));
 }
 
+// The cells of all tables count together against the limit: tables that
+// each fit alone fail together, and a table reset or shrunk gives its cells back.
+TEST_F(Tables, AllTablesTogetherStayWithinTheCellLimit) {
+  struct SmallLimit {
+    SmallLimit() { SetTableCellLimit(1000); }
+    ~SmallLimit() { SetTableCellLimit(0); }
+  } limit;
+  scriptGlobals.tables.clear();
+  for (const char16_t* name : {u"a", u"b", u"c"}) Table(name, 1, 1, 1);
+  auto cells = [] {
+    std::vector<std::size_t> counts;
+    for (const ScriptTable3& table : scriptGlobals.tables) counts.push_back(table.cells.size());
+    return counts;
+  };
+  const char kTooLarge[] = "Resizing to size (20, 20, 1) is too large.";
+  EXPECT_EQ(ErrorOfScript(u"Table.Resize(a, 1, 20, 20, 1)"), "");
+  EXPECT_EQ(ErrorOfScript(u"Table.Resize(b, 1, 20, 20, 1)"), "");
+  EXPECT_EQ(ErrorOfScript(u"Table.Resize(c, 1, 20, 20, 1)"), kTooLarge);  // 400 more beside 801
+  EXPECT_EQ(cells(), (std::vector<std::size_t>{400, 400, 1}));
+  EXPECT_EQ(ErrorOfScript(u"Table.Reset(a)\r\nTable.Resize(c, 1, 20, 20, 1)"), "");
+  EXPECT_EQ(ErrorOfScript(u"Table.Resize(a, 1, 20, 20, 1)"), kTooLarge);
+  EXPECT_EQ(ErrorOfScript(u"Table.Resize(b, 0, 5, 5, 1)\r\nTable.Resize(a, 1, 20, 20, 1)"), "");
+  EXPECT_EQ(cells(), (std::vector<std::size_t>{400, 25, 400}));
+}
+
 TEST_F(Tables, AfterResetTheTableIsOneEmptyCell) {
   Grid(3, 3, 3);
   EXPECT_EQ(RunScript(u"Table.Reset(grid)\r\nReturn(Table.Size(grid, 1) & Table.Size(grid, 3))"), Variant::Text(u"11"));

@@ -91,6 +91,19 @@ TEST_F(GameLoadingTest, TheSampleGameLoadsAndLinksFromEndToEnd) {
   EXPECT_TRUE(notices.empty());
 }
 
+// Each kind of set after the sounds moves the loading bar by 0.008, a
+// Double, so that a script reading the bar sees a sum of Doubles and not one
+// of Singles (0.0080000004 each).
+TEST_F(GameLoadingTest, EachKindOfSetMovesTheLoadingBarByADoubleStep) {
+  UsePackage(SampleGamePackage());
+  std::vector<double> steps;
+  dataHooks.ShowLoadingProgress = [&steps](const std::string&, double step) {
+    if (step != 0.0) steps.push_back(step);
+  };
+  LoadWithMaps();
+  EXPECT_EQ(steps, std::vector<double>(7, 0.008));
+}
+
 // The sample's pictures load from the sets: each decodes to the size it was
 // drawn at, the magenta ground becomes transparent and the drawn parts stay.
 TEST_F(GameLoadingTest, TheSampleGamesPicturesComeWithTheirSets) {

@@ -227,8 +227,10 @@ TEST_F(ResourceGroupsTest, TwelveSpriteSetsReportSetsFourAndNineAndTheBarMovesBy
                                            "Loading sprite set 9...", "Loading system textures...",
                                            "Starting game..."}));
   EXPECT_EQ(events, 10);  // the sets without a text still let the window breathe
-  // step = 0.8 / (-1 + -1 + 12 \ 5 + 0 \ 5 + 0 \ 10 + 6) = 0.8 / 6, six texts move the bar.
-  EXPECT_NEAR(shell.loadingProgress, 6 * (0.8f / 6.0f), 1e-6);
+  // step = 0.8 / (-1 + -1 + 12 \ 5 + 0 \ 5 + 0 \ 10 + 6) = 0.8 / 6, a Double; six texts move the bar.
+  double expected = 0.0;
+  for (int i = 0; i < 6; ++i) expected += 0.8 / 6;
+  EXPECT_EQ(shell.loadingProgress, expected);
   for (const SpriteSet& set : gameData.spriteSets) EXPECT_TRUE(set.loaded);
 }
 

@@ -62,6 +62,18 @@ TEST_F(MapCommandsInGameTest, SelectingAFieldByNameAndChangingItsValue) {
   EXPECT_EQ(Read(u"Interface(\"Hud\").SelectedField"), T(u""));
 }
 
+// An Empty value, here the Empty element of a stored collection, empties the
+// selected field: it is a value, not a missing one that keeps the old.
+TEST_F(MapCommandsInGameTest, AnEmptyValueEmptiesTheSelectedField) {
+  scriptGlobals.collections.push_back({SymbolIntern(u"emp"), {Variant()}});
+  Run(u"SET Interface(\"Hud\").SelectedField = \"Score\"");
+  Run(u"SET Interface(\"Hud\").SelectedFieldValue = 5");
+  EXPECT_EQ(Read(u"\"\" & Interface(\"Hud\").SelectedFieldValue"), T(u"5"));
+  Run(u"SET Interface(\"Hud\").SelectedFieldValue = Collection.Item(emp, 1)");
+  EXPECT_EQ(Read(u"\"\" & Interface(\"Hud\").SelectedFieldValue"), T(u""));
+  EXPECT_TRUE(gameData.maps[hud_].fields[1].value1.IsEmpty());
+}
+
 // Tiles are Bytes: a tile outside 0..255 overflows before anything changes
 // (wrapped, -1 would be tile 63 with both flag bits set).
 TEST_F(MapCommandsInGameTest, TilesOutsideAByteOverflowAndChangeNothing) {

@@ -109,6 +109,21 @@ TEST_F(ScriptCompilerTest, ExpressionCorpus) {
   }
 }
 
+// Without blanks an operator character stays inside the operand it follows,
+// so a number with an exponent is one operand (read as far as the number
+// reader goes), and a minus before it is applied after it.
+TEST_F(ScriptCompilerTest, AMinusBeforeAnOperandWithOperatorCharactersFollowsIt) {
+  const std::pair<const char16_t*, const char*> corpus[] = {
+      {u"-1E+39", "1 neg"},         {u"-1E5", "1 neg"},           {u"-1.5E", "1.5E neg"},
+      {u"- 1E+3", "1 neg"},         {u"-(1E+3)", "1 neg"},        {u"-1E-3", "1 neg"},
+      {u"1E-3", "1"},               {u"2 - 1E+39", "2 - 1 @"},    {u"3 * -1E+3", "3 * 1 neg @"},
+      {u"-a+b", "a+b neg"},         {u"f(-1E+3)", "( 1 neg call:f"},
+  };
+  for (const auto& [text, expected] : corpus) {
+    EXPECT_EQ(RenderExpression(text), expected) << Utf16ToUtf8(text);
+  }
+}
+
 TEST_F(ScriptCompilerTest, CursorXIsTheFixedSymbol) {
   ScriptStatement statement;
   TokenizeExpression(statement, u"Cursor.X");

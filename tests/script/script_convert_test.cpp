@@ -126,6 +126,17 @@ TEST(ScriptConvertRotation, WordsAndUnwrappedNumbers) {
   }
 }
 
+// Angles are Singles: a number beyond their range overflows, whether written
+// as a number or as a text, instead of turning into an infinite angle.
+TEST(ScriptConvertRotation, NumbersBeyondTheSingleRangeOverflow) {
+  const Variant values[] = {Variant::Double(1e300), Variant::Double(-1e39),
+                            Variant::Text(u"-400000000000000000000000000000000000000")};
+  for (const Variant& value : values) {
+    EXPECT_EQ(MessageOf([&] { ScriptConvertRotation(value, true); }), "6 Overflow");
+    EXPECT_EQ(MessageOf([&] { ScriptConvertDirection(value, false, true); }), "6 Overflow");
+  }
+}
+
 TEST(ScriptConvertDirection, InvalidWordsAndTypes) {
   struct Case {
     std::function<void(bool raise)> convert;

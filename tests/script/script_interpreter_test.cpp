@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/error.h"
 #include "script/script_dispatch.h"
@@ -287,16 +288,30 @@ TEST_F(ScriptTimeSliceTest, ALoopOfSlowCommandsYieldsAtTheFirstStatementPastTheS
   EXPECT_EQ(SlowCalls(), 13);  // 12 x 250 ms is not more than 3000 ms
 }
 
-TEST_F(ScriptTimeSliceTest, SlowCommandsAfterAFastLoopYieldWithinAFewStatementsPastTheSlice) {
+TEST_F(ScriptTimeSliceTest, SlowCommandsAfterAFastLoopYieldAtTheFirstStatementPastTheSlice) {
   // The fast loop runs on a clock that stands still, so the clock is read
-  // rarely by the time the slow commands start; after a command it is read
-  // again within 32 statements (16 rounds here).
+  // rarely by the time the slow commands start.
   const Variant result = RunText(
       u"LOCAL n\r\n:fast\r\nSET n = n + 1\r\nIF n < 200000\r\nGOTO fast\r\nENDIF\r\n:top\r\nSlow\r\nGOTO top");
   EXPECT_EQ(result.Type(), kVarError);
   EXPECT_EQ(yields_, 1);
-  EXPECT_GE(SlowCalls(), 13);
-  EXPECT_LE(SlowCalls(), 13 + 16);
+  EXPECT_EQ(SlowCalls(), 13);
+}
+
+TEST_F(ScriptTimeSliceTest, EverySliceOfSlowCommandsAfterAFastLoopEndsAtTheFirstStatementPastIt) {
+  // The window stays open for three yields and is closed during the fourth.
+  std::vector<std::uint32_t> yieldedAt;
+  dataHooks.YieldToWindowSystem = [this, &yieldedAt] {
+    yieldedAt.push_back(now_);
+    quit_ = yieldedAt.size() == 4;
+  };
+  const std::uint32_t start = now_;
+  const Variant result = RunText(
+      u"LOCAL n\r\n:fast\r\nSET n = n + 1\r\nIF n < 200000\r\nGOTO fast\r\nENDIF\r\n:top\r\nSlow\r\nGOTO top");
+  EXPECT_EQ(result.Type(), kVarError);
+  // Each slice holds 13 slow commands: 12 x 250 ms is not more than 3000 ms.
+  EXPECT_EQ(yieldedAt, (std::vector<std::uint32_t>{start + 3250, start + 6500, start + 9750, start + 13000}));
+  EXPECT_EQ(SlowCalls(), 4 * 13);
 }
 
 TEST_F(ScriptTimeSliceTest, ALoopOfSlowStatementsYieldsAtTheFirstStatementPastTheSlice) {
@@ -345,6 +360,13 @@ TEST_F(ScriptInterpreterTest, OneLineCases) {
       {u"1 \\ 0", Variant(), "Division by zero"},
       {u"-2 ^ 2", Variant::Double(4.0)},
       {u"2147483647 + 1", Variant::Double(2147483648.0)},
+      // A number is read up to its exponent, with or without a minus before it.
+      {u"-1E+39", Variant::Long(-1)},
+      {u"-1E5", Variant::Long(-1)},
+      {u"- 1E+3", Variant::Long(-1)},
+      {u"-(1E+3)", Variant::Long(-1)},
+      {u"2 - 1E+39", Variant::Long(1)},
+      {u"-1E+39 * 2", Variant::Long(-2)},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(Utf16ToUtf8(c.expression));

@@ -59,6 +59,16 @@ TEST_F(TimedChangesTest, AngleTurnsTheShortWay) {
   EXPECT_NEAR(std::remainder(previous - (-170.0 * kPi / 180.0), 2.0 * kPi), 0.0, 1e-5);
 }
 
+// An angle is a Single: a target beyond its range overflows and starts nothing.
+TEST_F(TimedChangesTest, AnAngleBeyondTheSingleRangeOverflowsAndStartsNothing) {
+  properties_["Direction"] = Variant::Single(1.0f);
+  const std::string before = ErrorLog();
+  EXPECT_EQ(RunText(u"LERP 1000\r\nSET Actor(\"a\").Direction = 10 ^ 300").Type(), kVarError);
+  EXPECT_EQ(ErrorLog().substr(before.size()).rfind("Error: Overflow\r\n", 0), 0u) << ErrorLog();
+  EXPECT_TRUE(timedChanges.empty());
+  EXPECT_EQ(properties_["Direction"], Variant::Single(1.0f));
+}
+
 TEST_F(TimedChangesTest, ColourFadesThroughColorLerp) {
   const std::uint32_t black = 0xFF000000u;
   const std::uint32_t white = 0xFFFFFFFFu;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "state/state_setup.h"
+#include "support/error_message.h"
 #include "world/map_system_fields.h"
 #include "world/map_systems_test_fixture.h"
 #include "world/view_timers.h"
@@ -181,6 +182,15 @@ TEST_F(FieldSystemTest, AScriptThatWaitsLeavesTheFieldAsItWas) {
     EXPECT_EQ(after.colorsA[0], before.colorsA[0]);
     EXPECT_EQ(after.colorsB[0], before.colorsB[0]);
   }
+}
+
+// A size is a Single: a script's size beyond its range overflows, and the
+// field keeps the size it had rather than an infinite one.
+TEST_F(FieldSystemTest, ASizeBeyondTheSingleRangeOverflowsAndTheFieldKeepsItsSize) {
+  const std::int32_t f = AddField({{kValueScriptSizeX, u"Return(10 ^ 300)"}});
+  F(f).width = 30.0f;
+  EXPECT_EQ(test::MessageOf([this] { Pass(16); }), "6 Overflow");
+  EXPECT_EQ(F(f).width, 30.0f);
 }
 
 TEST_F(FieldSystemTest, TheSpriteIsLookedUpByNameOnlyWhenItChanged) {
