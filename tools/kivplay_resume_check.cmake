@@ -4,12 +4,12 @@
 # weather, fields). A third run of N ticks without the save shows that the
 # world did change between tick N and tick 2N, so the comparison is not idle.
 # Arguments: MAKE (package writer), PLAY (kivplay), WORK (scratch folder), N;
-# optional: CLOSE_MENU (the game has its save menu open when it is saved: the
+# optional: GAME (the writer's option naming another game), CLOSE_MENU (the game has its save menu open when it is saved: the
 # saving run closes it with Escape in the tick after the save, as the player
 # does after saving).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/game ${WORK}/data)
-execute_process(COMMAND ${MAKE} ${WORK}/game/DATA.kRC RESULT_VARIABLE made OUTPUT_QUIET)
+execute_process(COMMAND ${MAKE} ${GAME} ${WORK}/game/DATA.kRC RESULT_VARIABLE made OUTPUT_QUIET)
 if(NOT made EQUAL 0)
   message(FATAL_ERROR "writing the package failed: ${made}")
 endif()
