@@ -112,8 +112,7 @@ constexpr int kBatch = 100;
 void AppendNamed(const std::u16string& name) {
   Map& map = gameData.maps[0];
   map.actors.push_back(Actor());
-  map.actors.back().name = name;
-  map.names.actors.Invalidate();
+  map.names.actors.Rename(map.actors, map.actors.size() - 1, name);
 }
 
 // Appends and finds kBatch characters per iteration with find(name, argument),
