@@ -11,10 +11,19 @@
 // included, and with the first resolution after the world was built (which
 // indexes the names) outside the timing. Its figures are compared with each
 // other: a resolution that does not grow with the number of characters.
+//
+// BM_AddThenResolve/<n>: a script's spawning loop on a table that changes. In
+// one map of n characters, each step appends a character and names it as a
+// script's CreateActor does, then resolves Char("Added <k>") for it; a batch of
+// 100 steps is timed, then the list is cut back to n characters and resolved
+// once untimed. BM_AddThenScan/<n> is its baseline: the same appends, names,
+// cut and untimed resolution, but each step finds the new character with a
+// plain scan of the stored names from the front.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/symbol_table.h"
 #include "core/text_encoding.h"
@@ -97,6 +106,63 @@ void BM_CharAmongCharacters(benchmark::State& state) {
   }
 }
 
+constexpr int kBatch = 100;
+
+// The appended character's name, as a script's CreateActor gives it.
+void AppendNamed(const std::u16string& name) {
+  Map& map = gameData.maps[0];
+  map.actors.push_back(Actor());
+  map.names.actors.Rename(map.actors, map.actors.size() - 1, name);
+}
+
+// Appends and finds kBatch characters per iteration with find(name, argument),
+// which returns the index found.
+template <typename Find>
+void AddThen(benchmark::State& state, Find&& find) {
+  const auto characters = static_cast<int>(state.range(0));
+  SetUpOneMap(characters);
+  std::vector<std::u16string> names;
+  std::vector<std::u16string> arguments;
+  for (int k = 0; k < kBatch; ++k) {
+    arguments.push_back(u"Added " + Utf8ToUtf16(std::to_string(k)));
+    names.push_back(u"Character " + arguments.back());
+  }
+  const auto cut = static_cast<std::size_t>(characters);
+  const auto resync = [] { (void)ScriptResolveCharacter(u"Guard 0", -1, true, false); };
+  resync();
+  for (auto _ : state) {
+    for (int k = 0; k < kBatch; ++k) {
+      AppendNamed(names[static_cast<std::size_t>(k)]);
+      const std::int32_t found = find(names[static_cast<std::size_t>(k)], arguments[static_cast<std::size_t>(k)]);
+      if (found != characters + k) state.SkipWithError("wrong character");
+      benchmark::DoNotOptimize(found);
+    }
+    state.PauseTiming();
+    gameData.maps[0].actors.resize(cut);
+    resync();
+    state.ResumeTiming();
+  }
+  state.counters["per_resolution"] = benchmark::Counter(
+      kBatch, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_AddThenResolve(benchmark::State& state) {
+  AddThen(state, [](const std::u16string&, const std::u16string& argument) {
+    const ScriptValue found = ScriptResolveCharacter(argument, -1, true, false);
+    return found.mapIndex == 0 ? found.value.AsLong() : -1;
+  });
+}
+
+void BM_AddThenScan(benchmark::State& state) {
+  AddThen(state, [](const std::u16string& name, const std::u16string&) {
+    const std::vector<Actor>& actors = gameData.maps[0].actors;
+    for (std::size_t i = 0; i < actors.size(); ++i) {
+      if (std::u16string_view(actors[i].name) == std::u16string_view(name)) return static_cast<std::int32_t>(i);
+    }
+    return -1;
+  });
+}
+
 void ResolveChar(benchmark::State& state, bool loose) {
   SetUpWorld(loose);
   for (auto _ : state) {
@@ -136,5 +202,7 @@ BENCHMARK(BM_HandLoopExact)->Iterations(kResolutions)->Unit(benchmark::kMicrosec
 BENCHMARK(BM_CharExact)->Iterations(kResolutions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CharLoose)->Iterations(kResolutions)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CharAmongCharacters)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_AddThenScan)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddThenResolve)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

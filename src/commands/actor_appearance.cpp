@@ -142,7 +142,7 @@ void Texture(ActorCall& call) {
   if (!call.Assigning()) {
     const std::int32_t found = FindPart(actor, code);
     const SpriteSet* set = found < 0 ? nullptr : SetAt(actor.parts[static_cast<std::size_t>(found)].spriteSet);
-    call.Answer(Variant::Text(set == nullptr ? u"" : set->name));
+    call.Answer(Variant::Text(set == nullptr ? u"" : set->name.str()));
     return;
   }
   const std::int32_t index = VarToLong(ScriptLookupSprite(VarToText(call.value), code, true, true).value);

@@ -55,7 +55,7 @@ void Template(ActorCall& call) {
   if (!call.Assigning()) {
     const std::int32_t t = call.Record().templateIndex;
     const bool known = t >= 0 && t < static_cast<std::int32_t>(gameData.actorTemplates.size());
-    call.Answer(Variant::Text(known ? gameData.actorTemplates[static_cast<std::size_t>(t)].name : u""));
+    call.Answer(Variant::Text(known ? gameData.actorTemplates[static_cast<std::size_t>(t)].name.str() : u""));
     return;
   }
   const std::int32_t t = TemplateIndex(VarToText(call.value));
@@ -94,15 +94,17 @@ void Name(ActorCall& call) {
     return;
   }
   const std::u16string text = VarToText(call.value);
-  Actor& actor = call.Record();
+  (void)call.Record();  // error 9 for a reference past the list
+  std::u16string name;
   switch (call.kind) {
-    case kObjectCharacter: actor.name = u"Character " + text; break;
-    case kObjectVehicle: actor.name = u"Vehicle " + text; break;
-    case kObjectTurret: actor.name = u"Turret " + text; break;
-    case kObjectActor: actor.name = text; break;
+    case kObjectCharacter: name = u"Character " + text; break;
+    case kObjectVehicle: name = u"Vehicle " + text; break;
+    case kObjectTurret: name = u"Turret " + text; break;
+    case kObjectActor: name = text; break;
     default: return;  // a map object keeps its name
   }
-  call.MapRecord().names.actors.Invalidate();
+  Map& map = call.MapRecord();
+  map.names.actors.Rename(map.actors, static_cast<std::size_t>(call.index), std::move(name));
 }
 
 void FullName(ActorCall& call) {
@@ -174,7 +176,7 @@ void Team(ActorCall& call) {
   }
   const std::int32_t team = call.Record().team;
   const bool known = team >= 0 && team < static_cast<std::int32_t>(projectState.teams.size());
-  call.Answer(Variant::Text(known ? projectState.teams[static_cast<std::size_t>(team)].name : u""));
+  call.Answer(Variant::Text(known ? projectState.teams[static_cast<std::size_t>(team)].name.str() : u""));
 }
 
 // An actor's own variables: read or assigned, never created here.

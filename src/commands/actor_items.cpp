@@ -201,7 +201,7 @@ void Equipment(ActorCall& call) {
   if (call.Assigning()) Refuse("You cannot directly access equipment this way. Use Equip/Unequip.");
   const std::int32_t area = AreaArgument(call, 0);
   const std::int32_t item = call.Record().equipment[static_cast<std::size_t>(area)].item;
-  call.Answer(Variant::Text(item < 0 ? u"" : ItemRecord(item).name));
+  call.Answer(Variant::Text(item < 0 ? u"" : ItemRecord(item).name.str()));
 }
 
 void EquipmentAction(ActorCall& call) {

@@ -53,7 +53,7 @@ void DoorTile(InternalCall& call, std::uint8_t& (*field)(Door&)) {
 }
 
 constexpr InternalCommand kDoorCommands[] = {
-    {"Name", [](InternalCall& call) { TextProperty(call, CalledDoor(call).name); }},
+    {"Name", [](InternalCall& call) { MapObjectNameProperty(call, &Map::doors, &Map::ObjectNames::doors); }},
     {"FullName", [](InternalCall& call) { FullNameProperty(call, CalledDoor(call).name); }},
     {"X", [](InternalCall& call) { call.slot.BindSingle(CalledDoor(call).x); }},
     {"Y", [](InternalCall& call) { call.slot.BindSingle(CalledDoor(call).y); }},

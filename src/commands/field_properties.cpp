@@ -42,8 +42,8 @@ std::int32_t& AsLong(std::uint32_t& colour) { return reinterpret_cast<std::int32
 
 void Name(FieldViewCall& c) {
   if (c.call.Assigning()) {
-    F(c).name = VarToText(c.call.value);
-    c.TargetMap().names.fields.Invalidate();
+    Map& map = c.TargetMap();
+    map.names.fields.Rename(map.fields, static_cast<std::size_t>(c.field), VarToText(c.call.value));
   } else {
     c.call.Answer(Variant::Text(F(c).name));
   }
@@ -162,7 +162,7 @@ void Sprite(FieldViewCall& c) {
     return;
   }
   const std::int32_t set = F(c).spriteSet;
-  c.call.Answer(Variant::Text(SpriteSetExists(set) ? gameData.spriteSets[static_cast<std::size_t>(set)].name : u""));
+  c.call.Answer(Variant::Text(SpriteSetExists(set) ? gameData.spriteSets[static_cast<std::size_t>(set)].name.str() : u""));
 }
 
 void Texture(FieldViewCall& c) {
@@ -187,7 +187,7 @@ void Font(FieldViewCall& c) {
   }
   const std::int32_t set = F(c).fontSet;
   const bool exists = set >= 0 && static_cast<std::size_t>(set) < gameData.fontSets.size();
-  c.call.Answer(Variant::Text(exists ? gameData.fontSets[static_cast<std::size_t>(set)].name : u""));
+  c.call.Answer(Variant::Text(exists ? gameData.fontSets[static_cast<std::size_t>(set)].name.str() : u""));
 }
 
 // The parent field's name, "" without one (or when the index is stale).
@@ -213,7 +213,7 @@ void AssignParent(FieldViewCall& c) {
 void Associate(FieldViewCall& c) {
   if (c.call.Assigning()) return AssignParent(c);
   const Field* parent = ParentOf(c);
-  c.call.Answer(Variant::Text(parent != nullptr ? parent->name : u""));
+  c.call.Answer(Variant::Text(parent != nullptr ? parent->name.str() : u""));
 }
 
 void AssociateFull(FieldViewCall& c) {

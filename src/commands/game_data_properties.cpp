@@ -156,7 +156,11 @@ Statistic& CalledStatistic(const InternalCall& call) {
 }
 
 constexpr InternalCommand kAreaCommands[] = {
-    {"Name", [](InternalCall& call) { TextProperty(call, CalledArea(call).name); }},
+    {"Name",
+     [](InternalCall& call) {
+       NameProperty(call, projectState.equipmentAreas, projectState.equipmentAreaNames,
+                    ObjectListIndex(call.object.value, projectState.equipmentAreas.size()));
+     }},
     {"Title", [](InternalCall& call) { TextProperty(call, CalledArea(call).displayName); }},
     {"Graphic",
      [](InternalCall& call) {
@@ -167,7 +171,11 @@ constexpr InternalCommand kAreaCommands[] = {
 };
 
 constexpr InternalCommand kStatisticCommands[] = {
-    {"Name", [](InternalCall& call) { TextProperty(call, CalledStatistic(call).name); }},
+    {"Name",
+     [](InternalCall& call) {
+       NameProperty(call, gameData.statistics, gameData.names.statistics,
+                    ObjectListIndex(call.object.value, gameData.statistics.size()));
+     }},
     {"Title", [](InternalCall& call) { TextProperty(call, CalledStatistic(call).displayName); }},
     {"Graphic",
      [](InternalCall& call) {

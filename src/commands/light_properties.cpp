@@ -103,7 +103,7 @@ void LightPosition(InternalCall& call) {
 }
 
 constexpr InternalCommand kLightCommands[] = {
-    {"Name", [](InternalCall& call) { TextProperty(call, CalledLight(call).name); }},
+    {"Name", [](InternalCall& call) { MapObjectNameProperty(call, &Map::lights, &Map::ObjectNames::lights); }},
     {"Title", [](InternalCall& call) { TextProperty(call, CalledLight(call).displayName); }},
     {"Color", LightColor},
     {"On", LightOn},

@@ -24,6 +24,8 @@ std::u16string MapObjectFullName(std::int32_t map, const std::u16string& name) {
   return u"|" + gameData.maps[map].fileName + u":" + name;
 }
 
+std::u16string AssignedText(const InternalCall& call) { return VarToText(call.value); }
+
 void TextProperty(InternalCall& call, std::u16string& text) {
   if (call.Assigning()) {
     text = VarToText(call.value);

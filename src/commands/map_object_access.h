@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/internal_call.h"
+#include "core/name_index.h"
 #include "data/game_data.h"
 #include "data/map_record.h"
 
@@ -28,8 +29,30 @@ std::size_t CalledObjectIndex(const InternalCall& call, std::size_t count);
 // "|<map name>:<object name>", the name resolvers take for an object of a map.
 std::u16string MapObjectFullName(std::int32_t map, const std::u16string& name);
 
+// The assigned value as text.
+std::u16string AssignedText(const InternalCall& call);
+
 // Reads the text, or stores the assigned value as text.
 void TextProperty(InternalCall& call, std::u16string& text);
+
+// Reads the name of the record at position of the table, or renames it
+// through the table's name index.
+template <class Record>
+void NameProperty(InternalCall& call, std::vector<Record>& table, NameIndex& names, std::size_t position) {
+  if (call.Assigning()) {
+    names.Rename(table, position, AssignedText(call));
+  } else {
+    call.Answer(Variant::Text(table[position].name));
+  }
+}
+
+// NameProperty of the map object the reference names.
+template <class Object>
+void MapObjectNameProperty(InternalCall& call, std::vector<Object> Map::*list,
+                           NameIndex Map::ObjectNames::*names) {
+  Map& map = CalledMap(call);
+  NameProperty(call, map.*list, map.names.*names, CalledObjectIndex(call, (map.*list).size()));
+}
 
 // FullName of a door or zone: read only.
 void FullNameProperty(InternalCall& call, const std::u16string& name);

@@ -76,8 +76,8 @@ void RemoveLight(std::int32_t map, std::int32_t light) {
     entry.enabled = 0;
     GenerateLighting(map, light, true);
   }
-  gameData.maps[map].lights[static_cast<std::size_t>(light)].name.clear();
-  gameData.maps[map].names.lights.Invalidate();
+  Map& source = gameData.maps[map];
+  source.names.lights.Rename(source.lights, static_cast<std::size_t>(light), std::u16string());
 }
 
 std::int32_t MoveLight(std::int32_t light, std::int32_t map, std::int32_t targetMap, float x, float y, float z) {
@@ -118,8 +118,8 @@ std::int32_t MoveLight(std::int32_t light, std::int32_t map, std::int32_t target
   const Light& added = target.lights.back();
   SectorGridAddLight(target, copy, added.x, added.y, added.z, added.radius, false);
   if (wasLit) Relight(targetMap, copy);
-  gameData.maps[map].lights[static_cast<std::size_t>(light)].name.clear();
-  gameData.maps[map].names.lights.Invalidate();
+  Map& source = gameData.maps[map];
+  source.names.lights.Rename(source.lights, static_cast<std::size_t>(light), std::u16string());
   return copy;
 }
 
@@ -145,8 +145,8 @@ std::int32_t MoveSpeaker(std::int32_t speaker, std::int32_t map, std::int32_t ta
     added.enabled = 1;
     UpdateMapSpeaker(added, false);
   }
-  gameData.maps[map].speakers[static_cast<std::size_t>(speaker)].name.clear();
-  gameData.maps[map].names.speakers.Invalidate();
+  Map& source = gameData.maps[map];
+  source.names.speakers.Rename(source.speakers, static_cast<std::size_t>(speaker), std::u16string());
   return copy;
 }
 

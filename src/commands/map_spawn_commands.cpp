@@ -70,9 +70,9 @@ void PlaceNewActor(InternalCall& call, std::int32_t map, bool spawned) {
   const float heading = ScriptConvertRotation(call.Argument(5), true);
   const bool snap = call.argumentUpper >= 6 && call.ArgumentBoolean(6);
   const auto index = static_cast<std::int32_t>(gameData.maps[map].actors.size()) - 1;
-  Actor& actor = gameData.maps[map].actors.back();
-  actor.name = name;
-  gameData.maps[map].names.actors.Invalidate();
+  Map& record = gameData.maps[map];
+  record.names.actors.Rename(record.actors, static_cast<std::size_t>(index), name);
+  Actor& actor = record.actors.back();
   if (spawned) actor.removed = 0;
   actor.x = x;
   actor.y = y;

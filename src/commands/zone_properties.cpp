@@ -66,7 +66,7 @@ void ZoneDelete(InternalCall& call) {
 }
 
 constexpr InternalCommand kZoneCommands[] = {
-    {"Name", [](InternalCall& call) { TextProperty(call, CalledZone(call).name); }},
+    {"Name", [](InternalCall& call) { MapObjectNameProperty(call, &Map::zones, &Map::ObjectNames::zones); }},
     {"FullName", [](InternalCall& call) { FullNameProperty(call, CalledZone(call).name); }},
     {"Left", [](InternalCall& call) { ZoneSide(call, &CollisionBox::left); }},
     {"Top", [](InternalCall& call) { ZoneSide(call, &CollisionBox::top); }},

@@ -421,7 +421,7 @@ void ReadCharacter(const ByteList& buffer, std::int32_t& offset, Actor& actor, s
   actor.fileVersion = version;
   actor.name = BufferReadString(buffer, offset);
   if (version < kFirstUnprefixedName) actor.name = u"Character " + actor.name;
-  actor.displayName = version >= kFirstDisplayName ? BufferReadString(buffer, offset) : actor.name;
+  actor.displayName = version >= kFirstDisplayName ? BufferReadString(buffer, offset) : actor.name.str();
 
   // Step 2: appearance.
   actor.face = BufferReadByte(buffer, offset);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/indexed_name.h"
 #include "core/byte_list.h"
 #include "core/geometry.h"
 #include "core/identifier.h"
@@ -104,7 +105,7 @@ struct PushEntry {
 using ActorVariable = ScriptVariable;
 
 struct Actor {
-  std::u16string name;         // script Name
+  IndexedName<Actor> name;         // script Name
   std::u16string displayName;  // script Title
   float x = 0.0f, y = 0.0f, z = 0.0f;
   std::int32_t fileVersion = 0;

@@ -41,7 +41,7 @@ void ReadActorTemplate(const ByteList& buffer, std::int32_t index, bool withStat
   actorTemplate.id = ReadSetIdentifier(buffer, offset, version);
   actorTemplate.name = BufferReadString(buffer, offset);
   actorTemplate.displayName =
-      version >= kFirstDisplayName ? BufferReadString(buffer, offset) : actorTemplate.name;
+      version >= kFirstDisplayName ? BufferReadString(buffer, offset) : actorTemplate.name.str();
   if (version == kVersionWithPadding) {
     Identifier unused = BufferReadIdentifier(buffer, offset);
     (void)unused;

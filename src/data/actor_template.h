@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/indexed_name.h"
 #include "core/byte_list.h"
 #include "core/identifier.h"
 #include "core/record_codecs.h"
@@ -13,7 +14,7 @@ namespace kiv {
 
 struct ActorTemplate {
   Identifier id;
-  std::u16string name;
+  IndexedName<ActorTemplate> name;
   std::u16string displayName;
   std::u16string kind;
   EmbeddedResource image;

@@ -98,7 +98,7 @@ void ReadDoor(const ByteList& buffer, std::int32_t& offset, std::int32_t version
               std::int32_t index, bool isSave) {
   Door& door = map.doors.at(static_cast<std::size_t>(index));
   door.name = BufferReadString(buffer, offset);
-  door.displayName = version >= kFirstDoorDisplayName ? BufferReadString(buffer, offset) : door.name;
+  door.displayName = version >= kFirstDoorDisplayName ? BufferReadString(buffer, offset) : door.name.str();
   door.byte1 = BufferReadByte(buffer, offset);
   door.value1 = BufferReadLong(buffer, offset);
   door.value2 = BufferReadLong(buffer, offset);
@@ -142,7 +142,7 @@ void ReadZone(const ByteList& buffer, std::int32_t& offset, std::int32_t version
               bool isSave) {
   Zone& zone = map.zones.at(static_cast<std::size_t>(index));
   zone.name = BufferReadString(buffer, offset);
-  zone.displayName = version >= kFirstDoorDisplayName ? BufferReadString(buffer, offset) : zone.name;
+  zone.displayName = version >= kFirstDoorDisplayName ? BufferReadString(buffer, offset) : zone.name.str();
   zone.shape = objectDefaults.collisionShape;
   ReadFirstRectangle(buffer, offset, version, zone.shape);
   zone.keptShape = zone.shape;

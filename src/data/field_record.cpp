@@ -164,7 +164,7 @@ void ReadField(const ByteList& buffer, std::int32_t& offset, std::int32_t versio
   // Step 1: names, kind, colours, position.
   field.mapIndex = mapIndex;
   field.name = BufferReadString(buffer, offset);
-  field.displayName = version >= kFirstDisplayName ? BufferReadString(buffer, offset) : field.name;
+  field.displayName = version >= kFirstDisplayName ? BufferReadString(buffer, offset) : field.name.str();
   field.face = BufferReadByte(buffer, offset);
   ReadColorSets(buffer, offset, version, field);
   field.x = BufferReadSingle(buffer, offset);

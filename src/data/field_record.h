@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/indexed_name.h"
 #include "core/byte_list.h"
 #include "core/identifier.h"
 #include "core/variant.h"
@@ -110,7 +111,7 @@ struct FieldRuntimeEntry {
 };
 
 struct Field {
-  std::u16string name;
+  IndexedName<Field> name;
   std::u16string displayName;
   float x = 0.0f, y = 0.0f, z = 0.0f;
   std::int32_t mapIndex = -1;

@@ -76,7 +76,7 @@ void ReadFontSet(const ByteList& buffer, std::int32_t index) {
   set.texture = EmptyImageSource();
   ReadImageSource(buffer, set.texture, offset, version);
   set.name = BufferReadString(buffer, offset);
-  set.displayName = version >= kFirstDisplayName ? BufferReadString(buffer, offset) : set.name;
+  set.displayName = version >= kFirstDisplayName ? BufferReadString(buffer, offset) : set.name.str();
   if (version >= kFirstTextureSize) {
     set.textureWidth = BufferReadLong(buffer, offset);
     set.textureHeight = BufferReadLong(buffer, offset);

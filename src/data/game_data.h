@@ -42,8 +42,8 @@ struct GameData {
   std::vector<ActorTemplate> actorTemplates;
   // Filled from the project state; items keep one value per statistic.
   std::vector<Statistic> statistics;
-  // The named tables by name, for scripts' look-ups; code that renames or
-  // reorders records in place invalidates its table's index.
+  // The named tables by name, for scripts' look-ups; a rename goes through the
+  // table's index (NameIndex::Rename), which follows every other change itself.
   struct TableNames {
     NameIndex tileSets, spriteSets, items, fontSets, inputSets, actorTemplates, statistics;
   } names;

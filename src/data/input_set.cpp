@@ -61,7 +61,7 @@ void ReadInputSet(const ByteList& buffer, std::int32_t index) {
   CheckResourceHeader(buffer, offset, version, kMinSetVersion);
   set.id = ReadSetIdentifier(buffer, offset, version);
   set.name = BufferReadString(buffer, offset);
-  set.displayName = version >= kFirstDisplayName ? BufferReadString(buffer, offset) : set.name;
+  set.displayName = version >= kFirstDisplayName ? BufferReadString(buffer, offset) : set.name.str();
   set.kind = version >= kFirstKind ? BufferReadString(buffer, offset) : std::u16string();
   if (version >= kFirstAlwaysOn) set.alwaysOn = BufferReadByte(buffer, offset);
 

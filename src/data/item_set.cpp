@@ -135,7 +135,7 @@ void ReadItemSet(const ByteList& buffer, std::int32_t index) {
     ReadImageSource(buffer, item.images[0].image, offset, version);
   }
   item.name = BufferReadString(buffer, offset);
-  item.displayName = version >= kFirstDisplayName ? BufferReadString(buffer, offset) : item.name;
+  item.displayName = version >= kFirstDisplayName ? BufferReadString(buffer, offset) : item.name.str();
   item.text = BufferReadString(buffer, offset);
   if (version < kFirstScriptAtEnd) ReadItemScript(buffer, offset, item.scripts[0]);
   item.kindNumber = version >= kFirstKindNumber ? BufferReadLong(buffer, offset) : kItemOrdinary;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/indexed_name.h"
 #include "core/identifier.h"
 #include "core/record_codecs.h"
 #include "data/actor_record.h"
@@ -29,7 +30,7 @@ inline constexpr std::size_t kDoorScriptCount = 10;
 inline constexpr std::size_t kPatternLength = 128;
 
 struct Door {
-  std::u16string name;
+  IndexedName<Door> name;
   std::u16string displayName;
   std::uint8_t byte1 = 0;
   std::int32_t value1 = -1;  // white until a file or save gives the colour
@@ -73,7 +74,7 @@ struct Door {
 };
 
 struct Zone {
-  std::u16string name;
+  IndexedName<Zone> name;
   std::u16string displayName;
   CollisionShape shape;      // working shape: flat extents open to +-100000
   CollisionShape keptShape;  // as read
@@ -130,7 +131,7 @@ struct PickUp {
 };
 
 struct Light {
-  std::u16string name;
+  IndexedName<Light> name;
   std::u16string displayName;
   float x = 0.0f, y = 0.0f, z = 0.0f;
   std::int32_t radius = 0;  // script Radius
@@ -160,7 +161,7 @@ struct Light {
 };
 
 struct Speaker {
-  std::u16string name;
+  IndexedName<Speaker> name;
   std::u16string displayName;
   std::uint8_t enabled = 0;
   float x = 0.0f, y = 0.0f, z = 0.0f;

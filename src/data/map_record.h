@@ -321,8 +321,9 @@ struct Map {
   std::vector<Spawn> spawns;
   std::vector<Field> fields;
   std::vector<PositionedText> positionedTexts;
-  // The named object lists by name, for scripts' look-ups; code that renames,
-  // replaces or reorders objects in place calls names.Invalidate().
+  // The named object lists by name, for scripts' look-ups; a script's rename
+  // goes through the list's index (NameIndex::Rename), which follows every
+  // other change of the list by itself.
   struct ObjectNames {
     NameIndex doors, zones, actors, lights, speakers, spawns, fields;
     void Invalidate() noexcept {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/indexed_name.h"
 #include "core/identifier.h"
 #include "core/name_index.h"
 #include "data/actor_record.h"
@@ -96,7 +97,7 @@ inline std::int32_t& PlayerSteps(Player& p) { return p.value2; }
 
 struct Team {
   Identifier id;
-  std::u16string name;
+  IndexedName<Team> name;
   std::vector<std::int32_t> relations;  // one per team, negative hostile
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/indexed_name.h"
 #include "core/byte_list.h"
 #include "core/identifier.h"
 #include "core/record_codecs.h"
@@ -97,7 +98,7 @@ struct TileSet {
   std::int32_t valueA = 0;
   Identifier id;
   bool oldFormat = false;
-  std::u16string name;
+  IndexedName<TileSet> name;
   std::u16string displayName;
   std::u16string kindName;
   EmbeddedResource image;
@@ -145,7 +146,7 @@ struct FontGlyph {
 
 struct FontSet {
   Identifier id;
-  std::u16string name;
+  IndexedName<FontSet> name;
   std::u16string displayName;
   std::u16string kind;
   EmbeddedResource texture;
@@ -188,7 +189,7 @@ struct InputEntry {
 
 struct InputSet {
   Identifier id;
-  std::u16string name;
+  IndexedName<InputSet> name;
   std::u16string displayName;
   std::u16string kind;
   std::vector<InputEntry> entries;
@@ -224,7 +225,7 @@ struct Statistic {
   Identifier id;
   EmbeddedResource image;
   gfx::TexturePtr texture;  // the icon on the device once loaded
-  std::u16string name;
+  IndexedName<Statistic> name;
   std::u16string displayName;
   std::u16string kind;
 };
@@ -235,7 +236,7 @@ struct EquipmentArea {
   Identifier id;
   EmbeddedResource image;
   gfx::TexturePtr texture;  // the icon on the device once loaded
-  std::u16string name;
+  IndexedName<EquipmentArea> name;
   std::u16string displayName;
   std::int32_t value = 0;
 };
@@ -273,7 +274,7 @@ struct Item {
   std::uint8_t flagA = 0;
   EmbeddedResource picture;
   gfx::TexturePtr pictureTexture;  // the picture on the device once loaded
-  std::u16string name;
+  IndexedName<Item> name;
   std::u16string displayName;
   std::u16string text;
   std::int32_t kindNumber = kItemOrdinary;

@@ -44,7 +44,7 @@ void ReadSoundSet(const ByteList& bytes, std::int32_t index) {
     }
   }
   set.name = BufferReadString(bytes, offset);
-  set.displayName = version >= kVersionDisplayName ? BufferReadString(bytes, offset) : set.name;
+  set.displayName = version >= kVersionDisplayName ? BufferReadString(bytes, offset) : set.name.str();
   set.kind = BufferReadByte(bytes, offset);
   set.maxPlaybacks = BufferReadLong(bytes, offset);
   set.loop = BufferReadByte(bytes, offset);

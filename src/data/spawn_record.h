@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/indexed_name.h"
 #include "data/script_record.h"
 
 namespace kiv {
@@ -13,7 +14,7 @@ namespace kiv {
 inline constexpr std::size_t kSpawnScriptCount = 4;
 
 struct Spawn {
-  std::u16string name;
+  IndexedName<Spawn> name;
   std::u16string displayName;
   float x = 0.0f, y = 0.0f, z = 0.0f;
   std::array<Script, kSpawnScriptCount> scripts;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/indexed_name.h"
 #include "core/byte_list.h"
 #include "core/geometry.h"
 #include "core/identifier.h"
@@ -130,7 +131,7 @@ using SpriteFlag = TemplateFlag;
 struct SpriteSet {
   std::int32_t valueA = 0;
   Identifier id;
-  std::u16string name;
+  IndexedName<SpriteSet> name;
   std::u16string displayName;
   std::u16string kindName;
   EmbeddedResource image;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/indexed_name.h"
 #include "core/identifier.h"
 #include "core/name_index.h"
 #include "core/record_codecs.h"
@@ -31,7 +32,7 @@ inline constexpr int kPlayerCount = 4;
 
 struct Control {
   Identifier id;
-  std::u16string name;         // used by scripts and look-ups
+  IndexedName<Control> name;         // used by scripts and look-ups
   std::u16string displayName;  // shown to the user
   std::int32_t reserved = 0;   // kept with the record, never stored
   EmbeddedResource image;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/indexed_name.h"
 #include "core/byte_list.h"
 #include "core/identifier.h"
 #include "core/name_index.h"
@@ -37,7 +38,7 @@ struct SoundVariation {
 struct SoundSet {
   std::int32_t headValue = 0;  // the 32-bit integer stored first (files from 100494 on)
   Identifier id;
-  std::u16string name;
+  IndexedName<SoundSet> name;
   std::u16string displayName;
   std::u16string kindText;
   EmbeddedResource image;

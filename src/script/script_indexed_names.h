@@ -3,8 +3,8 @@
 // scans they replace: the index hands the records whose trimmed, lower-cased
 // name equals the searched one's, and each is confirmed with the scan's own
 // rule, in table order. Debug builds also run the scan and stop on any
-// difference, so a writer that changes names in place without invalidating its
-// table's index shows up in the tests.
+// difference, so a change of a table that its index fails to follow shows up
+// in the tests.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

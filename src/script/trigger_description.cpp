@@ -32,7 +32,8 @@ const Map* FindMap(std::int32_t map) {
 
 template <typename Record>
 std::u16string NameOf(const Record* record) {
-  return record != nullptr ? record->name : std::u16string();
+  if (record == nullptr) return std::u16string();
+  return record->name;
 }
 
 std::u16string N(std::int64_t number) { return AnsiToUtf16(std::to_string(number)); }
@@ -109,7 +110,7 @@ std::u16string InputStepText(const InputStep& step) {
   const std::int32_t type = step.flags & 31;
   if (type == 1) {
     const Control* control = Find(controls, step.value);
-    text = control != nullptr ? control->name : u"???";
+    text = control != nullptr ? control->name.str() : u"???";
   } else if (type == 2 || type == 4 || type == 8) {
     text = InputControlName(step.value, type);
   } else if (type == 16) {

@@ -35,7 +35,7 @@ Control ReadControl(const ByteList& buffer, std::int32_t& offset, std::int32_t v
   control.id = BufferReadIdentifier(buffer, offset);
   ReadImageSource(buffer, control.image, offset, version);
   control.name = BufferReadString(buffer, offset);
-  control.displayName = version >= kDisplayNameFromVersion ? BufferReadString(buffer, offset) : control.name;
+  control.displayName = version >= kDisplayNameFromVersion ? BufferReadString(buffer, offset) : control.name.str();
   const std::int32_t slotBound = version >= kSlotsFromVersion ? BufferReadLong(buffer, offset) : 0;
   if (slotBound >= kPlayerCount) RaiseError(kErrIndex, "Subscript out of range.");
   for (std::int32_t s = 0; s <= slotBound; ++s) ReadSlot(buffer, offset, control.slots[static_cast<std::size_t>(s)]);

@@ -79,9 +79,8 @@ void RemoveCharacterFromPlay(std::int32_t m, std::int32_t c) {
 
 void ClearCharacterSlot(std::int32_t m, std::int32_t c) {
   if (!ValidActor(m, c)) return;
+  gameData.maps[m].names.actors.Rename(gameData.maps[m].actors, static_cast<std::size_t>(c), std::u16string());
   Actor& a = ActorAt(m, c);
-  a.name.clear();
-  gameData.maps[m].names.actors.Invalidate();
   a.removed = 1;
   RemoveMark(a) = 0;
   a.owningPlayer = -1;

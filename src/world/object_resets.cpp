@@ -14,17 +14,17 @@
 namespace kiv {
 
 void ResetZoneState(std::int32_t map, std::int32_t zone) {
-  Zone& z = gameData.maps[map].zones[static_cast<std::size_t>(zone)];
-  z.name.clear();
-  gameData.maps[map].names.zones.Invalidate();
+  Map& record = gameData.maps[map];
+  record.names.zones.Rename(record.zones, static_cast<std::size_t>(zone), std::u16string());
+  Zone& z = record.zones[static_cast<std::size_t>(zone)];
   z.Blocking() = 0;
   z.Disabled() = 1;
 }
 
 void ResetFieldState(std::int32_t map, std::int32_t field) {
-  Field& f = gameData.maps[map].fields[static_cast<std::size_t>(field)];
-  f.name.clear();
-  gameData.maps[map].names.fields.Invalidate();
+  Map& record = gameData.maps[map];
+  record.names.fields.Rename(record.fields, static_cast<std::size_t>(field), std::u16string());
+  Field& f = record.fields[static_cast<std::size_t>(field)];
   f.noDraw = 1;          // hidden
   f.nonExistent = 1;     // dormant
   f.selectable = 0;

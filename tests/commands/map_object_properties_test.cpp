@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <functional>
 
+#include "commands/actor_executor.h"
+#include "commands/object_executor.h"
 #include "data/door_fields.h"
 #include "data/game_data.h"
+#include "data/project_state.h"
 #include "media/sound_sets.h"
 #include "object_kind_fixture.h"
 #include "player/character_fields.h"
@@ -346,6 +349,39 @@ TEST_F(MapObjectPropertiesTest, ReferencesPastTheirListOrMapAreErrorNine) {
   for (const Case& c : cases) {
     EXPECT_EQ(Raised([&] { Read(c.entry, c.kind, 1, c.identifier, {}, 0); }).substr(0, 2), "9 ");
     EXPECT_EQ(Raised([&] { Read(c.entry, c.kind, 0, c.identifier, {}, 5); }).substr(0, 2), "9 ");
+  }
+}
+
+// A script renames an object and finds it by its new name, and no longer by
+// its old one, in the same run: the name look-ups follow every rename.
+TEST_F(MapObjectPropertiesTest, ARenamedObjectIsFoundByItsNewNameOnly) {
+  InstallObjectExecutor();
+  InstallActorProperties();
+  gameData.statistics.emplace_back().name = u"Strength";
+  projectState.equipmentAreas.emplace_back().name = u"Head";
+  TheMap().actors.emplace_back().name = u"Character Bob";
+  struct Case {
+    const char16_t* rename;
+    const char16_t* byNewName;
+    const char16_t* newName;
+    const char16_t* byOldName;
+  } cases[] = {
+      {u"SET Door(\"Gate\").Name = \"Portal\"", u"Door(\"Portal\").Name", u"Portal", u"Door(\"Gate\").Name"},
+      {u"SET Zone(\"Square\").Name = \"Plaza\"", u"Zone(\"Plaza\").Name", u"Plaza", u"Zone(\"Square\").Name"},
+      {u"SET Light(\"Lamp\").Name = \"Torch\"", u"Light(\"Torch\").Name", u"Torch", u"Light(\"Lamp\").Name"},
+      {u"SET Stat(\"Strength\").Name = \"Might\"", u"Stat(\"Might\").Name", u"Might",
+       u"Stat(\"Strength\").Name"},
+      {u"SET Equipment(\"Head\").Name = \"Crown\"", u"Equipment(\"Crown\").Name", u"Crown",
+       u"Equipment(\"Head\").Name"},
+      {u"SET Char(\"Bob\").Name = \"Rob\"", u"Char(\"Rob\").Name", u"Rob", u"Char(\"Bob\").Name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.rename));
+    const std::u16string script = std::u16string(c.rename) + u"\r\nMark(" + c.byNewName + u")\r\nMark(" +
+                                  c.byOldName + u")";
+    calls_.clear();
+    EXPECT_NE(ErrorOfScript(script), "");  // the old name is gone
+    EXPECT_EQ(Marks(), (std::vector<Variant>{Variant::Text(c.newName)}));
   }
 }
 

@@ -92,7 +92,7 @@ TEST_F(ActorTemplateTest, OlderLayouts) {
     EXPECT_EQ(t.baseFlag, c.base);
     EXPECT_EQ(t.deferFlag, c.defer);
     EXPECT_EQ(t.kind, u"");
-    EXPECT_EQ(t.derivedRecord.name, c.derivedStored ? u"Derived" : objectDefaults.actor.name);
+    EXPECT_EQ(t.derivedRecord.name, c.derivedStored ? u"Derived" : objectDefaults.actor.name.str());
     EXPECT_EQ(t.baseRecord.name, u"Base");
   }
 }

@@ -470,7 +470,7 @@ class TopsTest : public MapTopTest {
     dataSettings.gameVideoHeight = 600;
     renderHooks.UpdateCarriedInterfaceSystems = [this](std::int32_t i, std::int32_t m, std::int32_t actor) {
       updates.push_back({i, m, actor});
-      seenFields.push_back(gameData.maps[i].fields.empty() ? u"" : gameData.maps[i].fields[0].name);
+      seenFields.push_back(gameData.maps[i].fields.empty() ? u"" : gameData.maps[i].fields[0].name.str());
     };
     renderHooks.DrawFields = [this](std::int32_t m, std::int32_t x, std::int32_t y, std::int32_t, std::int32_t,
                                     const MapView&) {

@@ -1,0 +1,132 @@
+#pragma once
+// The name of a record in a table that a NameIndex keys by name. It reads like
+// a const std::u16string; it cannot be changed in place, so that no writer can
+// leave the index behind:
+// - NameIndex::Rename writes the name of a record in its table and moves the
+//   record's key in that table's index;
+// - every other assignment, and the destruction of a name that was not moved
+//   from, counts a write of the record kind's names (Writes), and an index
+//   that sees the count move rebuilds itself on its next look-up. A destruction counts
+//   because a table cut and filled again in the same storage keeps its size
+//   and place.
+// Constructing a name counts nothing: a record appended at the end of a table
+// is keyed by the index's next look-up.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace kiv {
+
+class NameIndex;
+
+template <typename Record>
+class IndexedName {
+ public:
+  IndexedName() = default;
+  // Explicit, so that a choice between a name and a text is a text.
+  explicit IndexedName(std::u16string text) : text_(std::move(text)) {}
+  explicit IndexedName(std::u16string_view text) : text_(text) {}
+  IndexedName(const char16_t* text) : text_(text) {}  // NOLINT: records listed with their names
+  IndexedName(const IndexedName& other) : text_(other.text_) {}
+  IndexedName(IndexedName&& other) noexcept : text_(std::move(other.text_)) { other.movedFrom_ = true; }
+  ~IndexedName() {
+    if (!movedFrom_) ++writes_;
+  }
+  IndexedName& operator=(const IndexedName& other) {
+    text_ = other.text_;
+    Written();
+    return *this;
+  }
+  IndexedName& operator=(IndexedName&& other) noexcept {
+    text_ = std::move(other.text_);
+    other.movedFrom_ = true;
+    Written();
+    return *this;
+  }
+  // Writing a name from its text counts a write: every index of this kind of
+  // record rebuilds. A table's record is renamed without that through its
+  // index's Rename.
+  IndexedName& operator=(std::u16string text) {
+    text_ = std::move(text);
+    Written();
+    return *this;
+  }
+  IndexedName& operator=(const char16_t* text) { return *this = std::u16string(text); }
+  IndexedName& operator=(std::u16string_view text) { return *this = std::u16string(text); }
+
+  // The writes counted so far of this kind of record's names.
+  static std::uint64_t Writes() noexcept { return writes_; }
+
+  const std::u16string& str() const noexcept { return text_; }
+  operator const std::u16string&() const noexcept { return text_; }  // NOLINT
+  operator std::u16string_view() const noexcept { return text_; }    // NOLINT
+
+  bool empty() const noexcept { return text_.empty(); }
+  std::size_t size() const noexcept { return text_.size(); }
+  std::size_t length() const noexcept { return text_.size(); }
+  const char16_t* data() const noexcept { return text_.data(); }
+  const char16_t* c_str() const noexcept { return text_.c_str(); }
+  char16_t operator[](std::size_t at) const noexcept { return text_[at]; }
+  auto begin() const noexcept { return text_.begin(); }
+  auto end() const noexcept { return text_.end(); }
+  std::u16string substr(std::size_t from, std::size_t count = std::u16string::npos) const {
+    return text_.substr(from, count);
+  }
+  template <typename... Args>
+  std::size_t find(Args&&... args) const {
+    return text_.find(std::forward<Args>(args)...);
+  }
+  template <typename... Args>
+  std::size_t rfind(Args&&... args) const {
+    return text_.rfind(std::forward<Args>(args)...);
+  }
+  template <typename... Args>
+  std::size_t find_first_not_of(Args&&... args) const {
+    return text_.find_first_not_of(std::forward<Args>(args)...);
+  }
+  template <typename... Args>
+  std::size_t find_last_not_of(Args&&... args) const {
+    return text_.find_last_not_of(std::forward<Args>(args)...);
+  }
+  bool starts_with(std::u16string_view prefix) const noexcept { return text_.starts_with(prefix); }
+  int compare(std::u16string_view other) const noexcept { return std::u16string_view(text_).compare(other); }
+
+  friend bool operator==(const IndexedName& a, const IndexedName& b) noexcept { return a.text_ == b.text_; }
+  friend bool operator==(const IndexedName& a, std::u16string_view b) noexcept {
+    return std::u16string_view(a.text_) == b;
+  }
+  friend bool operator==(const IndexedName& a, const std::u16string& b) noexcept { return a.text_ == b; }
+  friend bool operator==(const IndexedName& a, const char16_t* b) noexcept {
+    return std::u16string_view(a.text_) == b;
+  }
+  friend std::u16string operator+(const IndexedName& a, std::u16string_view b) {
+    return a.text_ + std::u16string(b);
+  }
+  friend std::u16string operator+(std::u16string_view a, const IndexedName& b) {
+    return std::u16string(a) + b.text_;
+  }
+  friend std::u16string operator+(const char16_t* a, const IndexedName& b) { return a + b.text_; }
+  friend std::u16string operator+(const IndexedName& a, const char16_t* b) { return a.text_ + b; }
+
+ private:
+  friend class NameIndex;
+
+  void Written() noexcept {
+    movedFrom_ = false;
+    ++writes_;
+  }
+  // NameIndex::Rename's write, which keeps its table's index itself.
+  void Replace(std::u16string text) {
+    text_ = std::move(text);
+    movedFrom_ = false;
+  }
+
+  std::u16string text_;
+  bool movedFrom_ = false;
+  static inline std::uint64_t writes_ = 0;
+};
+
+}  // namespace kiv
