@@ -6,26 +6,11 @@
 //     asks for the save menu (and waits until it closes).
 #include <cstdio>
 #include <exception>
-#include <string>
 #include <string_view>
 
-#include "core/symbol_table.h"
-#include "data/fixed_identifiers.h"
-#include "script/script_compiler.h"
+#include "compiled_sample_scripts.h"
 #include "support/resume_game.h"
-#include "support/sample_game.h"
 #include "support/waiting_save_game.h"
-
-namespace {
-
-kiv::Script Compile(const std::u16string& text) {
-  kiv::Script script;
-  script.text = text;
-  kiv::CompileScript(script);
-  return script;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const bool waitingSave = argc == 3 && std::string_view(argv[1]) == "--waiting-save";
@@ -35,9 +20,7 @@ int main(int argc, char** argv) {
   }
   try {
     if (waitingSave) {
-      kiv::SymbolTableReset();
-      kiv::RegisterScriptIdentifiers();
-      kiv::test::SetSampleScriptCompiler(Compile);
+      kiv::tools::StoreSampleScriptsCompiled();
       kiv::test::WaitingSaveGamePackage().WriteTo(argv[2]);
     } else {
       kiv::test::ResumeGamePackage().WriteTo(argv[1]);
