@@ -1,7 +1,7 @@
 #pragma once
 // An index of a table's records by name, for look-ups that would otherwise
 // compare the name with every record. Records are keyed by their name with the
-// blanks at both ends trimmed and the letter case folded, so one index serves
+// blanks at both ends trimmed and the letters lower-cased, so one index serves
 // both the exact and the loose name rule: any two names that either rule calls
 // equal share a key, and the caller confirms each candidate with its own rule.
 //
@@ -23,7 +23,7 @@
 
 namespace kiv {
 
-// The key of a name: the blanks at both ends trimmed, the rest case-folded.
+// The key of a name: the blanks at both ends trimmed, the rest lower-cased.
 std::u16string NameIndexKey(std::u16string_view name);
 
 class NameIndex {

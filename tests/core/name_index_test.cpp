@@ -1,4 +1,4 @@
-// The name index: the records whose trimmed, case-folded names share a key, in
+// The name index: the records whose trimmed, lower-cased names share a key, in
 // table order, and a rebuild whenever the table changed under it.
 #include "core/name_index.h"
 

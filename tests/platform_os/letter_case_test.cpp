@@ -40,27 +40,27 @@ TEST(LetterCase, LowersEveryScriptTheSameWay) {
 
 TEST(LetterCase, KeepsLoneSurrogatesAndLength) {
   const std::u16string broken{u'A', static_cast<char16_t>(0xD800), u'B', static_cast<char16_t>(0xDC00)};
-  const std::u16string folded = LowerCase(broken);
-  EXPECT_EQ(folded, (std::u16string{u'a', static_cast<char16_t>(0xD800), u'b', static_cast<char16_t>(0xDC00)}));
+  const std::u16string lowered = LowerCase(broken);
+  EXPECT_EQ(lowered, (std::u16string{u'a', static_cast<char16_t>(0xD800), u'b', static_cast<char16_t>(0xDC00)}));
   EXPECT_EQ(LowerCaseUnit(0xD800), 0xD800);
 }
 
 // Every from, for the searches of LowerCase(text) that FindLowered and
 // RFindLowered stand for.
-void ExpectSearchesOfTheFoldedText(const std::u16string& text, const std::u16string& part) {
-  const std::u16string folded = LowerCase(text);
-  const std::u16string foldedPart = LowerCase(part);
+void ExpectSearchesOfTheLoweredText(const std::u16string& text, const std::u16string& part) {
+  const std::u16string lowered = LowerCase(text);
+  const std::u16string loweredPart = LowerCase(part);
   for (std::size_t from = 0; from <= text.size() + 1; ++from) {
-    EXPECT_EQ(FindLowered(text, foldedPart, from), folded.find(foldedPart, from)) << from;
-    EXPECT_EQ(RFindLowered(text, foldedPart, from), folded.rfind(foldedPart, from)) << from;
+    EXPECT_EQ(FindLowered(text, loweredPart, from), lowered.find(loweredPart, from)) << from;
+    EXPECT_EQ(RFindLowered(text, loweredPart, from), lowered.rfind(loweredPart, from)) << from;
   }
-  EXPECT_EQ(RFindLowered(text, foldedPart), folded.rfind(foldedPart));
+  EXPECT_EQ(RFindLowered(text, loweredPart), lowered.rfind(loweredPart));
 }
 
-// The searches skip the folded copy of the text; they answer as a search of
+// The searches skip the lowered copy of the text; they answer as a search of
 // that copy would, for letters with one, two and three spellings, surrogate
 // pairs and lone surrogates, at the start, inside and at the end of a match.
-TEST(LetterCase, FoldedSearchesAnswerAsASearchOfTheFoldedText) {
+TEST(LetterCase, LoweredSearchesAnswerAsASearchOfTheLoweredText) {
   // K with the Kelvin sign; s with the long s; sigma, final and capital sigma;
   // Deseret capital and small letter (surrogate pairs); lone surrogates.
   const std::u16string lead(1, static_cast<char16_t>(0xD801));
@@ -72,7 +72,7 @@ TEST(LetterCase, FoldedSearchesAnswerAsASearchOfTheFoldedText) {
     for (const std::u16string& b : units) {
       const std::u16string text = u"x" + a + b + u"y" + b + a;
       for (const std::u16string& part : {a, b, a + b, b + a, u"y" + b}) {
-        ExpectSearchesOfTheFoldedText(text, part);
+        ExpectSearchesOfTheLoweredText(text, part);
       }
     }
   }
@@ -80,7 +80,7 @@ TEST(LetterCase, FoldedSearchesAnswerAsASearchOfTheFoldedText) {
   for (char16_t code = 0x20; code < 0x530; ++code) {
     const std::u16string c(1, code);
     const std::u16string near = {static_cast<char16_t>(code ^ 0x20), static_cast<char16_t>(code ^ 1)};
-    ExpectSearchesOfTheFoldedText(u"a" + c + near + c, c + near.substr(0, 1));
+    ExpectSearchesOfTheLoweredText(u"a" + c + near + c, c + near.substr(0, 1));
   }
 }
 
