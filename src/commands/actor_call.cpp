@@ -5,7 +5,6 @@
 #include "commands/number_arguments.h"
 #include "core/error.h"
 #include "core/symbol_table.h"
-#include "core/text_encoding.h"
 #include "data/game_data.h"
 #include "script/script_actor_resolvers.h"
 #include "script/script_convert.h"
@@ -76,7 +75,7 @@ std::int32_t ActorCall::ResolveReference(const std::u16string& text, std::int32_
 }
 
 void RaiseNotActorProperty(std::int32_t code) {
-  RaiseError(kErrData, "Identifier \"" + Utf16ToAnsi(SymbolName(code)) + "\" is not a property of actors.");
+  RaiseError(kErrData, u"Identifier \"" + SymbolName(code) + u"\" is not a property of actors.");
 }
 
 }  // namespace kiv

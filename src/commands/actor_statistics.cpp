@@ -12,7 +12,6 @@
 #include "commands/actor_selection.h"
 #include "core/error.h"
 #include "core/symbol_table.h"
-#include "core/text_encoding.h"
 #include "data/game_data.h"
 #include "data/item_fields.h"
 #include "script/call_frame.h"
@@ -162,8 +161,8 @@ void StatWithItem(ActorCall& call) {
   const Item& item = gameData.items.at(static_cast<std::size_t>(itemIndex));
   const std::int32_t area = ItemHoldingArea(item);
   if (area < 0) {
-    RaiseError(kErrData, "The item \"" + Utf16ToAnsi(item.displayName) +
-                             "\" is not equipment, and thus cannot be used with \"Statistic with Item\".");
+    RaiseError(kErrData, u"The item \"" + item.displayName +
+                             u"\" is not equipment, and thus cannot be used with \"Statistic with Item\".");
   }
   const Actor& actor = call.Record();
   const std::int32_t current = StatisticAt(call.Record(), statistic).currentValue;

@@ -8,7 +8,6 @@
 #include "commands/internal_selection.h"
 #include "commands/value_helpers.h"
 #include "core/error.h"
-#include "core/text_encoding.h"
 #include "script/script_globals.h"
 #include "script/script_stack_access.h"
 #include "script/script_value_ops.h"
@@ -37,8 +36,8 @@ Cell CheckedCell(const InternalCall& call, std::int32_t table, std::int32_t firs
 }
 
 // An argument as the script wrote it, for messages.
-std::string AsGiven(const InternalCall& call, std::int32_t offset) {
-  return Utf16ToAnsi(VarToTextLenient(call.Argument(offset)));
+std::u16string AsGiven(const InternalCall& call, std::int32_t offset) {
+  return VarToTextLenient(call.Argument(offset));
 }
 
 std::int32_t CheckedDimension(const InternalCall& call, std::int32_t offset) {
@@ -70,16 +69,16 @@ void Resize(InternalCall& call) {
   const bool reset = call.ArgumentBoolean(1);
   const std::array<std::int32_t, 3> sizes{call.ArgumentLong(2), call.ArgumentLong(3), call.ArgumentLong(4)};
   ScriptTable3& table = TableAt(index);
-  const std::string given = "Resizing to size (" + AsGiven(call, 2) + ", " + AsGiven(call, 3) + ", " +
-                            AsGiven(call, 4) + ")";
+  const std::u16string given = u"Resizing to size (" + AsGiven(call, 2) + u", " + AsGiven(call, 3) + u", " +
+                               AsGiven(call, 4) + u")";
   for (const std::int32_t size : sizes) {
-    if (size <= 0) RaiseError(kErrData, given + " is invalid.");
+    if (size <= 0) RaiseError(kErrData, given + u" is invalid.");
   }
   // Step by step: three sizes of up to 2^31 would overflow the product.
   std::int64_t cells = 1;
   for (const std::int32_t size : sizes) {
     cells *= size;
-    if (!table.ResizeFits(cells)) RaiseError(kErrOutOfMemory, given + " is too large.");
+    if (!table.ResizeFits(cells)) RaiseError(kErrOutOfMemory, given + u" is too large.");
   }
   const std::array<std::int32_t, 3> old = LastIndexes(table);
   table.Resize(sizes[0] - 1, sizes[1] - 1, sizes[2] - 1);

@@ -4,7 +4,6 @@
 
 #include "core/error.h"
 #include "core/number_text.h"
-#include "core/text_encoding.h"
 #include "script/project_options.h"
 #include "script/script_text.h"
 #include "script/script_value_ops.h"
@@ -16,8 +15,7 @@ namespace {
 const char kOperatorError[] = "Operator error. Please report this problem, including the script itself.";
 
 [[noreturn]] void RaiseScript(const std::string& message) { RaiseError(kErrData, message); }
-
-std::string Ansi(const std::u16string& text) { return Utf16ToAnsi(text); }
+[[noreturn]] void RaiseScript(const std::u16string& message) { RaiseError(kErrData, message); }
 
 // Text of a value for concatenation: Null joins as nothing.
 std::u16string JoinText(const Variant& value) {
@@ -31,7 +29,7 @@ Variant Truth(bool value) { return Variant::Long(value ? 1 : 0); }
 Variant ScriptNotOperator(const Variant& operand) {
   if (operand.IsText()) {
     if (!IsNumericValue(operand)) {
-      RaiseScript("Negation operator does not work with this parameter: \"" + Ansi(operand.AsText()) + "\".");
+      RaiseScript(u"Negation operator does not work with this parameter: \"" + operand.AsText() + u"\".");
     }
     return Truth(ToNumber(operand) == 0.0);
   }
@@ -69,8 +67,8 @@ Variant ScriptBinaryOperator(char16_t op, const Variant& left, const Variant& ri
   }
 
   auto mathError = [&]() {
-    RaiseScript("Mathematical operator does not work with these parameters: \"" +
-                Ansi(VarToTextLenient(left)) + "\" and/or \"" + Ansi(VarToTextLenient(right)) + "\".");
+    RaiseScript(u"Mathematical operator does not work with these parameters: \"" + VarToTextLenient(left) +
+                u"\" and/or \"" + VarToTextLenient(right) + u"\".");
   };
   auto compare = [&]() {
     if (!text) return VarCompare(*a, *b);

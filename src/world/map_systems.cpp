@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "core/log.h"
-#include "core/text_encoding.h"
 #include "data/game_data.h"
 #include "data/sprite_set_queries.h"
 #include "player/shell_state.h"
@@ -75,8 +74,8 @@ bool PassRunning(std::int32_t map) {
 void LogRefusedPass(std::int32_t map) {
   if (mapSystems.refusalLogged) return;
   mapSystems.refusalLogged = true;
-  ErrorLogAppend("The systems of \"" + Utf16ToAnsi(gameData.maps[map].fileName) +
-                 "\" were not run again inside their own pass; they run with the next tick.");
+  ErrorLogAppend(u"The systems of \"" + gameData.maps[map].fileName +
+                 u"\" were not run again inside their own pass; they run with the next tick.");
 }
 
 }  // namespace

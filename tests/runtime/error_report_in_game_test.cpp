@@ -60,6 +60,10 @@ TEST_F(ErrorReportInGameTest, EveryQuotingMessageKeepsTheLetters) {
       {u"IF \"Жук\"\r\nENDIF", "Error: Boolean \"Жук\" is invalid."},
       {u"SET x = Map(\"Жук\").Title", "Error: Map file \"Жук\" cannot be found."},
       {u"LERP 500\r\nSET Gold = \"Жук\"", "Error: Duration cannot be used with text (\"Жук\")."},
+      {u"SET x = Not \"Жук\"", "Error: Negation operator does not work with this parameter: \"Жук\"."},
+      {u"SET x = \"Жук\" * 2",
+       "Error: Mathematical operator does not work with these parameters: \"Жук\" and/or \"2\"."},
+      {u"SET x = Actor(\"Guard\").Жук", "Error: Identifier \"Жук\" is not a property of actors."},
   };
   for (const Case& c : cases) {
     RunOnTown(u"LOCAL x\r\n" + c.script);
