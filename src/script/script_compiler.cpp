@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/error.h"
@@ -39,34 +40,6 @@ ScriptToken MakeToken(std::uint8_t kind, Variant value = Variant()) {
 
 std::uint8_t OperatorOf(const ScriptToken& token) { return static_cast<std::uint8_t>(token.value.RawInt()); }
 
-// Inserts apply markers for the operators already in the list (from base on)
-// that must be applied before an operator with the given key.
-void ApplyPendingOperators(ScriptStatement& statement, char16_t key, std::size_t base) {
-  std::int32_t depth = 0;
-  std::int32_t markers = 0;
-  const std::uint8_t keyPrecedence = OperatorPrecedence(key);
-  for (std::size_t i = statement.tokens.size(); i-- > base;) {
-    const ScriptToken& token = statement.tokens[i];
-    if (token.kind == kTokenApply) {
-      ++markers;
-    } else if (token.kind == kTokenOperator) {
-      const char16_t op = OperatorOf(token);
-      if (op == u'(') {
-        if (depth == 0) return;
-        --depth;
-      } else if (op == u')') {
-        ++depth;
-      } else if (markers > 0) {
-        --markers;
-      } else if (keyPrecedence < OperatorPrecedence(op)) {
-        return;
-      } else {
-        statement.tokens.push_back(MakeToken(kTokenApply));
-      }
-    }
-  }
-}
-
 class ExpressionTokenizer {
  public:
   ExpressionTokenizer(ScriptStatement& statement, std::u16string_view text)
@@ -90,6 +63,9 @@ class ExpressionTokenizer {
           callDepth_ = 1;
           argumentStart_ = p + 1;
         } else {
+          // A minus before the bracket negates its whole value, once it closes.
+          bracketMinuses_.push_back(pendingMinuses_);
+          pendingMinuses_ = 0;
           statement_.tokens.push_back(MakeToken(kTokenOperator, Variant::Byte(u'(')));
         }
       } else if (c == u')') {
@@ -100,9 +76,15 @@ class ExpressionTokenizer {
             pendingCallName_.clear();
           }
         } else {
+          // A minus still pending belongs to the last operand inside the bracket.
           if (operandOpen_) EmitOperand(p, false);
-          ApplyPendingOperators(statement_, u')', base_);
+          FlushMinus();
+          ApplyPendingOperators(u')');
           statement_.tokens.push_back(MakeToken(kTokenOperator, Variant::Byte(u')')));
+          if (!bracketMinuses_.empty()) {
+            pendingMinuses_ = bracketMinuses_.back();
+            bracketMinuses_.pop_back();
+          }
         }
       } else if (c == u',') {
         if (callDepth_ == 1) {
@@ -131,7 +113,7 @@ class ExpressionTokenizer {
     }
     if (operandOpen_) EmitOperand(n, false);
     FlushMinus();
-    ApplyPendingOperators(statement_, u'\0', base_);
+    ApplyPendingOperators(u'\0');
     std::vector<ScriptToken>& tokens = statement_.tokens;
     std::size_t kept = base_;
     for (std::size_t i = base_; i < tokens.size(); ++i) {
@@ -151,11 +133,53 @@ class ExpressionTokenizer {
     operandStart_ = p;
   }
 
+  // The negations pending before the operand just closed follow it, one per minus.
   void FlushMinus() {
-    if (pendingMinus_) {
-      statement_.tokens.push_back(MakeToken(kTokenNegate));
-      pendingMinus_ = false;
+    AppendNegations(pendingMinuses_);
+    pendingMinuses_ = 0;
+  }
+
+  void AppendNegations(std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i) statement_.tokens.push_back(MakeToken(kTokenNegate));
+  }
+
+  // Inserts apply markers for the operators already in the list (from base on)
+  // that must be applied before an operator with the given key. A prefix Not
+  // that minuses stood before gets their negations right after its marker, so
+  // they negate the value Not gives.
+  void ApplyPendingOperators(char16_t key) {
+    std::vector<ScriptToken>& tokens = statement_.tokens;
+    std::int32_t depth = 0;
+    std::int32_t markers = 0;
+    const std::uint8_t keyPrecedence = OperatorPrecedence(key);
+    for (std::size_t i = tokens.size(); i-- > base_;) {
+      const ScriptToken& token = tokens[i];
+      if (token.kind == kTokenApply) {
+        ++markers;
+      } else if (token.kind == kTokenOperator) {
+        const char16_t op = OperatorOf(token);
+        if (op == u'(') {
+          if (depth == 0) return;
+          --depth;
+        } else if (op == u')') {
+          ++depth;
+        } else if (markers > 0) {
+          --markers;
+        } else if (keyPrecedence < OperatorPrecedence(op)) {
+          return;
+        } else {
+          tokens.push_back(MakeToken(kTokenApply));
+          AppendNegations(NegationsAfterNot(i));
+        }
+      }
     }
+  }
+
+  std::int32_t NegationsAfterNot(std::size_t tokenIndex) const {
+    for (const auto& [index, count] : negatedNots_) {
+      if (index == tokenIndex) return count;
+    }
+    return 0;
   }
 
   // One of + - * / \ = < > & ^; returns the position of the last character used.
@@ -164,12 +188,14 @@ class ExpressionTokenizer {
     // belongs to the operand's text; a minus pending before that operand
     // waits for its token, which follows the operand.
     if (operandOpen_ && expectOperand_) return p;
-    FlushMinus();
     const char16_t c = text_[p];
+    // Where an operand is expected a minus is unary (several count) and any
+    // other operator character is dropped.
     if (expectOperand_) {
-      if (c == u'-') pendingMinus_ = true;
+      if (c == u'-') ++pendingMinuses_;
       return p;
     }
+    FlushMinus();
     const char16_t next = p + 1 < text_.size() ? text_[p + 1] : u'\0';
     char16_t key = c;
     std::size_t length = 1;
@@ -183,7 +209,7 @@ class ExpressionTokenizer {
       key = u'u';
       length = 2;
     }
-    ApplyPendingOperators(statement_, key, base_);
+    ApplyPendingOperators(key);
     statement_.tokens.push_back(MakeToken(kTokenOperator, Variant::Byte(static_cast<std::uint8_t>(key))));
     expectOperand_ = true;
     return p + length;  // the operator and the blank after it
@@ -206,8 +232,17 @@ class ExpressionTokenizer {
       OpenOperand(p);
       return p;
     }
+    if (key == u'N' && expectOperand_) {
+      // Not where an operand is expected is a prefix operator: it applies
+      // nothing on its left, takes the value of what binds tighter on its
+      // right, and the minuses before it negate that value.
+      if (pendingMinuses_ > 0) negatedNots_.emplace_back(statement_.tokens.size(), pendingMinuses_);
+      pendingMinuses_ = 0;
+      statement_.tokens.push_back(MakeToken(kTokenOperator, Variant::Byte(static_cast<std::uint8_t>(key))));
+      return blank;  // the word and the blank after it; an operand is still expected
+    }
     FlushMinus();
-    ApplyPendingOperators(statement_, key, base_);
+    ApplyPendingOperators(key);
     statement_.tokens.push_back(MakeToken(kTokenOperator, Variant::Byte(static_cast<std::uint8_t>(key))));
     expectOperand_ = key != u'N';
     return blank;  // the word and the blank after it
@@ -251,7 +286,9 @@ class ExpressionTokenizer {
   std::size_t operandStart_ = 0;
   std::int32_t callDepth_ = 0;
   std::size_t argumentStart_ = 0;
-  bool pendingMinus_ = false;
+  std::int32_t pendingMinuses_ = 0;
+  std::vector<std::int32_t> bracketMinuses_;                  // per open "(": the minuses before it
+  std::vector<std::pair<std::size_t, std::int32_t>> negatedNots_;  // prefix Not token, minuses before it
   bool expectOperand_ = true;
   std::u16string pendingCallName_;
 };

@@ -4,8 +4,10 @@
 // The text is the canonical form the editor writes: one statement per line, one
 // blank after a keyword, one blank before and after every operator. Each
 // expression becomes infix operands and operators with apply markers (token
-// kind 7) placed by precedence, unary minus after its operand, and calls as
-// call start (4), arguments (each after a separator 9) and call (5).
+// kind 7) placed by precedence, a unary minus (token 3) after the operand it
+// stands before (a bracket's after the bracket), Not where an operand is
+// expected as a prefix operator, and calls as call start (4), arguments (each
+// after a separator 9) and call (5).
 #include <cstdint>
 #include <string_view>
 

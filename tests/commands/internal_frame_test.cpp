@@ -52,6 +52,21 @@ TEST_F(Frame, AMinusBeforeAnExponentIsTheNumberOrTheNameThatWasWritten) {
   EXPECT_EQ(Marks(), Longs({-1, -1, -1, -1}));
 }
 
+// Minuses and Not inside the arguments of real commands negate what they
+// stand before, never an argument before them.
+TEST_F(Frame, MinusesAndNotInsideCommandArgumentsReadAsWritten) {
+  const std::pair<const char16_t*, std::int32_t> cases[] = {
+      {u"Math.Abs(-(-3))", 3},   {u"Math.Max(2, - -3)", 3},   {u"Math.Max(- -2, -(1 + 2))", 2},
+      {u"Math.Abs(-(1 + 2))", 3}, {u"Math.Max(2, Not -1)", 2}, {u"Math.Min(-Not 0, 5)", -1},
+  };
+  for (const auto& [value, expected] : cases) {
+    calls_.clear();
+    EXPECT_EQ(ErrorOfScript(u"LOCAL x\r\nSET x = " + std::u16string(value) + u"\r\nMark(x)"), "")
+        << Utf16ToUtf8(value);
+    EXPECT_EQ(Marks(), Longs({expected})) << Utf16ToUtf8(value);
+  }
+}
+
 TEST_F(Frame, DoorAndTurretKeywordsNeedTheirRelatedObjects) {
   EXPECT_EQ(ErrorOfScript(u"DOORACTION"),
             "The \"Door Action\" event is meant to be used only in any system scripts relating to doors. Use the "

@@ -124,6 +124,51 @@ TEST_F(ScriptCompilerTest, AMinusBeforeAnOperandWithOperatorCharactersFollowsIt)
   }
 }
 
+// A unary minus follows the operand it stands before: the last one inside a
+// bracket, the whole bracket when it stands before "(", and one negation per
+// minus. Not where an operand is expected applies nothing on its left.
+TEST_F(ScriptCompilerTest, UnaryMinusAndNotFollowTheirOperands) {
+  const std::pair<const char16_t*, const char*> corpus[] = {
+      {u"(x = -1)", "x = 1 neg @"},
+      {u"(2 - -1) * 3", "2 - 1 neg @ * 3 @"},
+      {u"-(1 + 2)", "1 + 2 @ neg"},
+      {u"2 * -(1 + 2)", "2 * 1 + 2 @ neg @"},
+      {u"-(1 + 2) ^ 2", "1 + 2 @ neg ^ 2 @"},
+      {u"- -1", "1 neg neg"},
+      {u"--1", "1 neg neg"},
+      {u"-(-1)", "1 neg neg"},
+      {u"-+1", "1 neg"},
+      {u"f(2, - -3)", "( , 2 3 neg neg call:f"},
+      {u"Not -1", "N 1 neg @"},
+      {u"1 = Not 0", "1 = N 0 @ @"},
+      {u"Not Not 1", "N N 1 @ @"},
+      {u"-Not 0", "N 0 @ neg"},
+      {u"2 * Not 0 + 1", "2 * N 0 + 1 @ @ @"},
+      {u"1 + Not 0 Or 1", "1 + N 0 @ @ O 1 @"},
+  };
+  for (const auto& [text, expected] : corpus) {
+    EXPECT_EQ(RenderExpression(text), expected) << Utf16ToUtf8(text);
+  }
+}
+
+// Outside those forms the tokens stay what they were.
+TEST_F(ScriptCompilerTest, OtherMinusAndNotFormsKeepTheirTokens) {
+  const std::pair<const char16_t*, const char*> corpus[] = {
+      {u"-a * b", "a neg * b @"},
+      {u"(-a + b) * c", "a neg + b @ * c @"},
+      {u"-f(1) + 2", "( 1 call:f neg + 2 @"},
+      {u"-Cursor.X", "Cursor.X neg"},
+      {u"Not a And b", "N a @ A b @"},
+      {u"a And Not b", "a A N b @ @"},
+      {u"(Not a) = b", "N a @ = b @"},
+      {u"a Or Not b = c", "a O N b = c @ @ @"},
+      {u"2 -1", "2 - @"},
+  };
+  for (const auto& [text, expected] : corpus) {
+    EXPECT_EQ(RenderExpression(text), expected) << Utf16ToUtf8(text);
+  }
+}
+
 TEST_F(ScriptCompilerTest, CursorXIsTheFixedSymbol) {
   ScriptStatement statement;
   TokenizeExpression(statement, u"Cursor.X");
