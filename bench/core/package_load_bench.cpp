@@ -294,7 +294,12 @@ std::optional<Measured> MeasureInChild(const std::function<Measured()>& run) {
   }
   if (child == 0) {
     ::close(ends[0]);
-    const Measured measured = run();
+    Measured measured;
+    try {
+      measured = run();
+    } catch (...) {
+      ::_exit(1);  // the child never unwinds into the benchmark's loop
+    }
     const bool sent = ::write(ends[1], &measured, sizeof measured) == static_cast<ssize_t>(sizeof measured);
     ::_exit(sent ? 0 : 1);
   }
@@ -318,7 +323,8 @@ std::optional<Measured> MeasureInChild(const std::function<Measured()>& run) {
 
 // Every iteration is one run in a fresh child; reports the runs' page faults
 // and CPU time (the benchmark's own CPU column is the parent's).
-void RunEachInChild(benchmark::State& state, const std::function<Measured()>& run, const char* failure) {
+void RunEachInChild(benchmark::State& state, const std::function<Measured()>& run, const char* failure,
+                    const char* difference) {
   const Fixture& fixture = TheFixture();
   double pageFaults = 0;
   double cpuSeconds = 0;
@@ -329,9 +335,7 @@ void RunEachInChild(benchmark::State& state, const std::function<Measured()>& ru
       break;
     }
     if (measured->outcome != Outcome::kChecked) {
-      state.SkipWithError(measured->outcome == Outcome::kFailed
-                              ? failure
-                              : "the inflated bytes differ from the packed contents");
+      state.SkipWithError(measured->outcome == Outcome::kFailed ? failure : difference);
       break;
     }
     state.SetIterationTime(measured->seconds);
@@ -354,7 +358,7 @@ void BM_PackageLoad(benchmark::State& state) {
           measured.outcome = Outcome::kDiffers;
         return measured;
       },
-      "PackageLoad failed");
+      "PackageLoad failed", "the loaded entries differ from the packed contents");
 }
 
 // Inflates every entry into outputs[i], which holds its unpacked size.
@@ -397,7 +401,7 @@ void BM_PlainUncompress(benchmark::State& state) {
           measured.outcome = Outcome::kDiffers;
         return measured;
       },
-      "uncompress failed");
+      "uncompress failed", "the inflated bytes differ from the packed contents");
 }
 
 // zlib alone, one entry after another into fresh buffers allocated (not
@@ -420,7 +424,7 @@ void BM_PlainUncompressFresh(benchmark::State& state) {
           measured.outcome = Outcome::kDiffers;
         return measured;
       },
-      "uncompress failed");
+      "uncompress failed", "the inflated bytes differ from the packed contents");
 }
 
 BENCHMARK(BM_PackageLoad)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3.0);
