@@ -1,6 +1,9 @@
 #include "commands/value_helpers.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <optional>
+#include <string>
 
 #include "commands/internal_call.h"
 #include "commands/number_arguments.h"
@@ -38,6 +41,17 @@ bool HasLoneSurrogate(const std::u16string& text) {
   return false;
 }
 
+// Both setting commands refuse such a name, and SaveSetting such a value: a
+// lookup would otherwise find the key of the stand-in.
+void RefuseLoneSurrogates(std::initializer_list<const std::u16string*> texts) {
+  for (const std::u16string* text : texts) {
+    if (!HasLoneSurrogate(*text)) continue;
+    RaiseError(kErrData,
+               "A setting cannot have half of a surrogate pair in its section, key or value: the settings file "
+               "holds whole characters only.");
+  }
+}
+
 }  // namespace
 
 void AxisValueProperty(float& axis, ScriptValue& result, bool assign, const Variant& value) {
@@ -68,11 +82,7 @@ void ScriptSaveSetting(const std::u16string& section, const std::u16string& key,
   const std::u16string s = UpToNul(section);
   const std::u16string k = UpToNul(key);
   const std::u16string v = UpToNul(value);
-  if (HasLoneSurrogate(s) || HasLoneSurrogate(k) || HasLoneSurrogate(v)) {
-    RaiseError(kErrData,
-               "A setting cannot be saved with half of a surrogate pair in its section, key or value: the settings "
-               "file holds whole characters only.");
-  }
+  RefuseLoneSurrogates({&s, &k, &v});
   const std::string utf8Section = Utf16ToUtf8(s);
   const std::string utf8Key = Utf16ToUtf8(k);
   if (HasLineBreak(v) || !os::ProfileNamesReadBack(utf8Section, utf8Key)) {
@@ -86,8 +96,13 @@ void ScriptSaveSetting(const std::u16string& section, const std::u16string& key,
 
 std::u16string ScriptLoadSetting(const std::u16string& section, const std::u16string& key,
                                  const std::u16string& defaultText) {
-  return Utf8ToUtf16(IniReadString(SettingsPath(), Utf16ToUtf8(UpToNul(section)), Utf16ToUtf8(UpToNul(key)),
-                                   Utf16ToUtf8(UpToNul(defaultText))));
+  const std::u16string s = UpToNul(section);
+  const std::u16string k = UpToNul(key);
+  RefuseLoneSurrogates({&s, &k});
+  const std::optional<std::string> value = IniFindString(SettingsPath(), Utf16ToUtf8(s), Utf16ToUtf8(k));
+  if (value) return Utf8ToUtf16(*value);
+  // The default never passes through UTF-8, so half a pair in it comes back as it was.
+  return IniValueBufferText(UpToNul(defaultText));
 }
 
 }  // namespace kiv

@@ -20,10 +20,12 @@ bool ScriptValuesEqual(const Variant& a, const Variant& b);
 
 // A key of SETTINGS.INI in the user game folder. A text ends at its first NUL.
 // Texts that would write other lines or keys (a CR or LF anywhere, "=" in the
-// key, "]" in the section) are refused with a script error; the file is then
-// left as it was.
+// key, "]" in the section) or hold half of a surrogate pair are refused with a
+// script error; the file is then left as it was.
 void ScriptSaveSetting(const std::u16string& section, const std::u16string& key, const std::u16string& value);
-// The key's text, or the default when the key or the file is missing.
+// The key's text, or the default (as it was given) when the key or the file is
+// missing. A section or key holding half of a surrogate pair is refused with
+// the error that ScriptSaveSetting gives.
 std::u16string ScriptLoadSetting(const std::u16string& section, const std::u16string& key,
                                  const std::u16string& defaultText);
 

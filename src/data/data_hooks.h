@@ -92,6 +92,9 @@ struct DataHooks {
   // Game-data reset: empties the shell's notices and resets its message boxes,
   // tick base, paused byte and the current player interface. Default: nothing.
   std::function<void()> ResetShellState;
+  // Game-data reset: forgets what the world's map systems remember of the game
+  // that ends (which refused passes were logged). Default: nothing.
+  std::function<void()> ResetWorldRunState;
 
   DataHooks() { Reset(); }
   void Reset();

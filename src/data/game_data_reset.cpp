@@ -55,6 +55,7 @@ void ResetGameData() {
   InstallOperatorTables();
   dataHooks.ResetShellState();
   dataHooks.ResetScriptRunState();
+  dataHooks.ResetWorldRunState();
   scriptTable.Reset();
   projectState.players.clear();
   ResetOffMapRecord();

@@ -187,7 +187,10 @@ Variant IntegerDivision(const Variant& a, const Variant& b, bool modulo) {
 std::u16string Ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
 // General number text with the given significant digits, as "1.5", "1E+20", "1E-05".
+// A negative zero (0 * -1.5, say) reads "0": it is a number equal to 0, and
+// every text made of it (joins, text functions, the error log) shows it so.
 std::u16string GeneralNumberText(double x, int digits) {
+  if (x == 0.0) x = 0.0;
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.*G", digits, x);
   return Ascii(buffer);

@@ -37,7 +37,8 @@
 // Compare: numbers by value (Empty is 0); two texts by character code; a text
 //   and a number: the text must be numeric (else 13) and is compared as Double.
 // Text of a value: Empty "", Boolean "True"/"False", integers in decimal,
-//   Single with 7 and Double with 15 significant digits ("1E+20", "1E-05"),
+//   Single with 7 and Double with 15 significant digits ("1E+20", "1E-05"; a
+//   negative zero reads "0"),
 //   Currency with up to four decimals, Date as M/D/YYYY with h:mm:ss AM/PM
 //   when it has a time, Error as "Error n"; Null is 94 "Invalid use of Null";
 //   an array is 13.

@@ -57,10 +57,7 @@ void AgeInterfaceAnimations(std::int32_t map) {
 
 // Registers a pass over the map while it runs, however it ends.
 struct PassingMapScope {
-  explicit PassingMapScope(std::int32_t map) {
-    if (mapSystems.passingMaps.empty()) mapSystems.refusalLogged = false;
-    mapSystems.passingMaps.push_back(map);
-  }
+  explicit PassingMapScope(std::int32_t map) { mapSystems.passingMaps.push_back(map); }
   ~PassingMapScope() { mapSystems.passingMaps.pop_back(); }
   PassingMapScope(const PassingMapScope&) = delete;
   PassingMapScope& operator=(const PassingMapScope&) = delete;
@@ -72,9 +69,9 @@ bool PassRunning(std::int32_t map) {
 }
 
 void LogRefusedPass(std::int32_t map) {
-  if (mapSystems.refusalLogged) return;
-  mapSystems.refusalLogged = true;
-  ErrorLogAppend(u"The systems of \"" + gameData.maps[map].fileName +
+  const std::u16string& name = gameData.maps[map].fileName;
+  if (!mapSystems.refusalsLogged.insert(name).second) return;
+  ErrorLogAppend(u"The systems of \"" + name +
                  u"\" were not run again inside their own pass; they run with the next tick.");
 }
 

@@ -3,6 +3,8 @@
 // spawns, interface fields bound to value scripts, the navigation cursor and
 // the animations shown on interfaces.
 #include <cstdint>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "data/lists.h"
@@ -21,18 +23,23 @@ struct MapSystemsState {
   // a pass over the same map is refused (a script of the pass that shows or
   // reloads its own map would else run it again, and again within that).
   std::vector<std::int32_t> passingMaps;
-  // Set once the running outermost pass has logged a refusal.
-  bool refusalLogged = false;
+  // The names of the maps whose refused pass this run of the game has logged.
+  // A script that asks for its own map's pass every tick would else fill the
+  // log for as long as the game runs.
+  std::set<std::u16string> refusalsLogged;
 
   void Reset() { *this = MapSystemsState{}; }
+  // A new run of the game (a start, a restart or a loaded save) logs the
+  // refusals afresh. The passes running now stay registered until they end.
+  void ResetRun() { refusalsLogged.clear(); }
 };
 extern MapSystemsState mapSystems;
 
 // One pass over the map: spawns (unless fieldsOnly), then on an interface its
 // fields, its cursor and its animations. relateMap and relateCharacter are
 // the relate context of the pass (-1 none). Inside a pass over the same map
-// the pass is refused, with a line in ERROR.LOG (one per outermost pass); the
-// map's next pass comes with the next tick.
+// the pass is refused, with a line in ERROR.LOG (one per map and run of the
+// game); the map's next pass comes with the next tick.
 void UpdateMapSystems(std::int32_t map, std::int32_t relateMap, std::int32_t relateCharacter, bool fieldsOnly);
 
 // Runs the pass of the interface a character carries on the character's own

@@ -1,5 +1,6 @@
 #include "world/map_systems_setup.h"
 
+#include "data/data_hooks.h"
 #include "player/player_hooks.h"
 #include "script/script_hooks.h"
 #include "world/map_systems.h"
@@ -8,6 +9,7 @@ namespace kiv {
 
 void InstallMapSystemsHooks() {
   playerHooks.UpdateMapSystems = [](std::int32_t map) { UpdateMapSystems(map, -1, -1, false); };
+  dataHooks.ResetWorldRunState = [] { mapSystems.ResetRun(); };
   scriptHooks.RelateContext = [](std::int32_t& map, std::int32_t& character) {
     map = mapSystems.relateContextMap;
     character = mapSystems.relateContextCharacter;

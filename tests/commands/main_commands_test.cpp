@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/folders.h"
+#include "core/log.h"
 #include "core/number_text.h"
 #include "data/project_state.h"
 #include "internal_commands_fixture.h"
@@ -279,6 +280,36 @@ TEST_F(MainCommandsTest, SettingsGoThroughTheSettingsFile) {
   EXPECT_NE(ErrorOfScript(u"Main.SaveSetting(\"Game\", \";Level\", 8)"), "");
   EXPECT_EQ(Read(u"Main.LoadSetting", {Variant::Text(u"Game"), Variant::Text(u"Level"), Variant::Text(u"1")}),
             Variant::Text(u"7"));
+}
+
+// Half of a surrogate pair (Text.Left of a two-unit character) names no key
+// the settings file can hold: both commands refuse it with one error, where
+// the reader once looked up the key of the stand-in U+FFFD. A default comes
+// back as it was given, half pairs and all.
+TEST_F(MainCommandsTest, SettingsNamesWithHalfASurrogatePairAreRefused) {
+  EXPECT_EQ(ErrorOfScript(u"Main.SaveSetting(\"s\", \"\uFFFD\", \"stand-in\")"), "");
+  EXPECT_EQ(ErrorOfScript(u"Main.SaveSetting(\"s\", \"\U0001F642\", \"smile\")"), "");
+  const std::string refused = ErrorOfScript(u"Main.SaveSetting(\"s\", Text.Left(\"\U0001F642\", 1), \"x\")");
+  ASSERT_NE(refused, "");
+  const std::string path = JoinPath(GetUserGameFolder(), "SETTINGS.INI");
+  const ByteList before = ReadFileBytes(path);
+  const std::u16string high(1, static_cast<char16_t>(0xD83D));
+  const std::u16string low(1, static_cast<char16_t>(0xDE42));
+  const ExpressionCase cases[] = {
+      {u"Main.LoadSetting(\"s\", Text.Left(\"\U0001F642\", 1), \"none\")", {}, refused.c_str()},
+      {u"Main.LoadSetting(\"s\", \"k\" & Text.Right(\"\U0001F642\", 1), \"none\")", {}, refused.c_str()},
+      {u"Main.LoadSetting(Text.Left(\"\U0001F642\", 1), \"k\", \"none\")", {}, refused.c_str()},
+      {u"Main.LoadSetting(\"s\", \"missing\", Text.Left(\"\U0001F642\", 1))", Variant::Text(high)},
+      {u"Main.LoadSetting(\"s\", \"missing\", \"a\" & Text.Right(\"\U0001F642\", 1) & \"b\")",
+       Variant::Text(u"a" + low + u"b")},
+      {u"Main.LoadSetting(\"nowhere\", \"k\", Text.Right(\"\U0001F642\", 1))", Variant::Text(low)},
+      // whole characters, the stand-in among them, read as they were saved
+      {u"Main.LoadSetting(\"s\", \"\U0001F642\", \"none\")", Variant::Text(u"smile")},
+      {u"Main.LoadSetting(\"s\", \"\uFFFD\", \"none\")", Variant::Text(u"stand-in")},
+      {u"Main.LoadSetting(\"s\", \"missing\", \"\U0001F642\")", Variant::Text(u"\U0001F642")},
+  };
+  ExpectExpressionCases(cases);
+  EXPECT_EQ(ReadFileBytes(path), before);
 }
 
 TEST_F(MainCommandsTest, InterfacesChangeAndKeepTheirOrder) {

@@ -120,6 +120,26 @@ TEST_F(TextFunctionsTest, EdgeCasesGiveTheirTextsOrErrors) {
   ExpectExpressionCases(cases);
 }
 
+// 0 * -1.5 is a negative zero: every text made of it reads "0", and an error
+// that quotes it writes "0" into ERROR.LOG.
+TEST_F(TextFunctionsTest, ANegativeZeroReadsAsZero) {
+  const ExpressionCase cases[] = {
+      {u"Text.Combine(0 * -1.5, \"\")", Text(u"0")},
+      {u"Text.Combine(\"x\", 0 / -4)", Text(u"x0")},
+      {u"Text.Length(0 * -1.5)", Long(1)},
+      {u"Text.Left(0 * -1.5, 2)", Text(u"0")},
+      {u"Text.PadLeft(0 * -1.5, 0, 3)", Text(u"000")},
+      {u"Text.Replace(0 * -1.5, \"-\", \"minus \")", Text(u"0")},
+      {u"Text.Search(0 * -1.5, \"-\", 1, \"no\")", Long(0)},
+      {u"Text.FormatMoney(0 * -1.5)", Text(u"$0.00")},
+      // the negative numbers beside it keep their sign
+      {u"Text.Combine(1 * -1.5, \"\")", Text(u"-1.5")},
+      {u"Text.PadLeft(-0.5 * 1, 0, 5)", Text(u"0-0.5")},
+      {u"\"a\" - 0 * -1.5", {}, "Mathematical operator does not work with these parameters: \"a\" and/or \"0\"."},
+  };
+  ExpectExpressionCases(cases);
+}
+
 // The searched text is read where the variable keeps it: the variable is
 // left as it was and a second function reads it again unchanged.
 TEST_F(TextFunctionsTest, ReplaceAndSearchLeaveTheTextVariableAsItWas) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -64,6 +65,22 @@ TEST(IniReadString, LongValueIsCutTo65525Characters) {
   for (int i = 0; i < 32763; ++i) faces += "\U0001F600";
   test::WriteTestFile(path, "\xEF\xBB\xBF[S]\r\nk=" + faces + "\r\n");
   EXPECT_EQ(IniReadString(path, "S", "k", ""), faces.substr(0, 4 * 32762));
+}
+
+TEST(IniFindString, TellsAMissingKeyFromAnEmptyValue) {
+  test::TempDir dir;
+  const std::string path = dir.File("SETTINGS.INI");
+  test::WriteTestFile(path, "[S]\r\nEmpty=\r\nk=v\r\n");
+  EXPECT_EQ(IniFindString(path, "s", "K"), "v");
+  EXPECT_EQ(IniFindString(path, "S", "Empty"), "");
+  EXPECT_EQ(IniFindString(path, "S", "Missing"), std::nullopt);
+  EXPECT_EQ(IniFindString(path, "T", "k"), std::nullopt);
+  EXPECT_EQ(IniFindString(dir.File("missing.ini"), "S", "k"), std::nullopt);
+  // The value buffer holds a default as it holds a value.
+  EXPECT_EQ(IniReadString(path, "S", "Missing", std::string(70000, 'x')), std::string(65525, 'x'));
+  const std::u16string halfAtTheCut = std::u16string(65524, u'x') + char16_t{0xD83D} + u"y";
+  EXPECT_EQ(IniValueBufferText(halfAtTheCut), std::u16string(65524, u'x'));
+  EXPECT_EQ(IniValueBufferText(u"short"), u"short");
 }
 
 TEST(IniWriteString, KeepsEveryOtherLineByteForByte) {

@@ -139,5 +139,44 @@ TEST_F(FieldPassInGameTest, AResetWhoseLoadedScriptShowsTheInterfaceAgainEndsThe
   }
 }
 
+// A value script that asks for its own interface's pass every tick (the
+// looping game: the Hud's Score resets the Gate, whose Loaded script shows the
+// Hud again) logs the refusal once per map and run of the game: a second
+// interface doing the same has a line of its own, once, and a new run logs
+// both afresh.
+TEST_F(FieldPassInGameTest, ARefusedPassIsLoggedOncePerMapAndRun) {
+  const std::string hudLine =
+      "The systems of \"Hud\" were not run again inside their own pass; they run with the next tick.\r\n";
+  const std::string panelLine =
+      "The systems of \"Panel\" were not run again inside their own pass; they run with the next tick.\r\n";
+  for (const int run : {1, 2}) {
+    SCOPED_TRACE(run);
+    StartWithVaultUnloaded(SampleStateChange(),
+                           [](PackageWriter& writer) { writer.AddCompressed("Gate.kmp", GateBytes(SampleGameIds())); });
+    hud_ = InterfaceNamed(u"Hud");
+    ScoreRuns(u"SET Gold = Gold + 1\r\nMap(\"Gate\").Reset\r\nReturn(Gold)");
+    const std::size_t runStart = ErrorLog().size();
+    for (int tick = 0; tick < 60; ++tick) Pass();
+    EXPECT_EQ(GlobalValue(u"Gold"), Variant::Long(110)) << "every tick ran the Hud's pass once";
+    EXPECT_EQ(ErrorLog().substr(runStart), hudLine);
+
+    // The Panel's Gauge shows the Panel again from inside the Panel's pass.
+    RunOnTown(u"SET Main.Interface = \"Panel\"");
+    const std::int32_t panel = InterfaceNamed(u"Panel");
+    ASSERT_GE(panel, 0);
+    const Script showAgain = Registered(u"SET Main.Interface = \"Panel\"\r\nReturn(1)");
+    Field& gauge = gameData.maps[panel].fields.at(0);
+    ASSERT_EQ(gauge.name, u"Gauge");
+    gauge.scripts[kValueScriptValue] = showAgain;
+    FieldLiveUpdate(gauge) = 1;
+    for (int tick = 0; tick < 60; ++tick) {
+      Pass();
+      UpdateMapSystems(panel, -1, -1, false);
+    }
+    EXPECT_EQ(GlobalValue(u"Gold"), Variant::Long(170));
+    EXPECT_EQ(ErrorLog().substr(runStart), hudLine + panelLine);
+  }
+}
+
 }  // namespace
 }  // namespace kiv::test

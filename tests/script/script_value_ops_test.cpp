@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -133,10 +134,37 @@ TEST(ScriptValueOps, TextOfValues) {
       {Variant::Date(0.75), u"6:00:00 PM"},
       {Variant::Date(45000.5), u"3/15/2023 12:00:00 PM"},
       {VarErrorValue(11), u"Error 11"},
+      // A negative zero has no sign to show; the negative values beside it keep theirs.
+      {Variant::Double(-0.0), u"0"},
+      {Variant::Single(-0.0f), u"0"},
+      {Variant::FromRaw(kVarDecimal, 0, -0.0), u"0"},
+      {Variant::Date(-0.0), u"12/30/1899"},
+      {Variant::Date(-0.25), u"6:00:00 AM"},
+      {Variant::Double(-0.5), u"-0.5"},
+      {Variant::Double(-1e-300), u"-1E-300"},
+      {Variant::Single(-1e-30f), u"-1E-30"},
+      {Variant::CurrencyScaled(-1), u"-0.0001"},
   };
-  for (const auto& [value, text] : cases) EXPECT_EQ(VarToText(value), text);
+  for (const auto& [value, text] : cases) {
+    EXPECT_EQ(VarToText(value), text);
+    EXPECT_EQ(VarToTextLenient(value), text);  // the form the developer tools' dumps show
+  }
   EXPECT_THROW(VarToText(VarNull()), KivError);
   EXPECT_EQ(VarToTextLenient(VarNull()), u"Null");
+}
+
+// What the arithmetic gives as a negative zero stays that number: only its text drops the sign.
+TEST(ScriptValueOps, NegativeZeroIsANumberEqualToZero) {
+  const Variant products[] = {VarMul(Variant::Long(0), Variant::Double(-1.5)),
+                              VarDiv(Variant::Integer(0), Variant::Integer(-4)),
+                              VarNeg(Variant::Double(0.0))};
+  for (const Variant& zero : products) {
+    EXPECT_TRUE(zero.Type() == kVarDouble || zero.Type() == kVarSingle) << zero.Type();
+    EXPECT_TRUE(std::signbit(VarToDouble(zero)));
+    EXPECT_EQ(VarCompare(zero, Variant::Long(0)), 0);
+    EXPECT_EQ(VarCompare(zero, T(u"0")), 0);
+    EXPECT_EQ(VarToText(zero), u"0");
+  }
 }
 
 TEST(ScriptValueOps, LongConversionRoundsHalfToEven) {

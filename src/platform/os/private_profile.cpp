@@ -217,19 +217,22 @@ std::int32_t ParseProfileInt(std::string_view value) {
   return static_cast<std::int32_t>(number);
 }
 
+std::optional<std::string> ReadProfileValue(const std::string& path, std::string_view section,
+                                            std::string_view key) {
+  const std::optional<std::string> text = ReadWholeFile(path);
+  if (!text) return std::nullopt;
+  return FindProfileValue(*text, section, key);
+}
+
 std::string ReadProfileString(const std::string& path, std::string_view section, std::string_view key,
                               std::string_view defaultText) {
-  const std::optional<std::string> text = ReadWholeFile(path);
-  if (!text) return std::string(defaultText);
-  std::optional<std::string> value = FindProfileValue(*text, section, key);
+  std::optional<std::string> value = ReadProfileValue(path, section, key);
   return value ? std::move(*value) : std::string(defaultText);
 }
 
 std::int32_t ReadProfileInt(const std::string& path, std::string_view section, std::string_view key,
                             std::int32_t defaultValue) {
-  const std::optional<std::string> text = ReadWholeFile(path);
-  if (!text) return defaultValue;
-  const std::optional<std::string> value = FindProfileValue(*text, section, key);
+  const std::optional<std::string> value = ReadProfileValue(path, section, key);
   return value ? ParseProfileInt(*value) : defaultValue;
 }
 

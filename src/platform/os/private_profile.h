@@ -44,6 +44,9 @@ bool ProfileNamesReadBack(std::string_view section, std::string_view key);
 // the first other character; 0 when there is no digit. Wraps at 32 bits.
 std::int32_t ParseProfileInt(std::string_view value);
 
+// The value from the file, or nullopt when the file, section or key is missing.
+std::optional<std::string> ReadProfileValue(const std::string& path, std::string_view section,
+                                            std::string_view key);
 // The value from the file; the default when the file, section or key is missing.
 std::string ReadProfileString(const std::string& path, std::string_view section, std::string_view key,
                               std::string_view defaultText);
