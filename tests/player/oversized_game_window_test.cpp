@@ -45,7 +45,8 @@ ScreenSizes ReadScreenSizes(SDL_Window* window) {
     s.viewportHeight = viewport.height;
   }
   SDL_Rect area{};
-  EXPECT_EQ(SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &area), 0) << SDL_GetError();
+  EXPECT_EQ(SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &area), 0)
+      << SDL_GetError();
   int top = 0, left = 0, bottom = 0, right = 0;
   if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
   s.roomWidth = area.w - left - right;
