@@ -191,8 +191,9 @@ bool DeviceStartUp(gfx::Window* window) {
     }
   }
   if (graphics.videoWindowed) {
-    // The client area goes to the screen's top-left corner at the video size;
-    // the size it really gets becomes the video size.
+    // The client area goes to the screen's top-left corner at the video size,
+    // cut to the screen's usable area where it is larger; the size it really
+    // gets becomes the video size (the settings file keeps the size asked).
     if (window) {
       window->SetClientSize(graphics.videoWidth, graphics.videoHeight);
       window->Move(0, 0);

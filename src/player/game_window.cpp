@@ -80,7 +80,8 @@ bool LoadSetsAndLinks() {
   }
 }
 
-// Makes the game window at the screen size, hidden, and hands it to the form.
+// Makes the game window at the screen size (no larger than the display's
+// usable area), hidden, and hands it to the form.
 void OpenGameWindow(GameWindow& form) {
   const bool resizable = playerSettings.resolutionChangeAllowed;
   gameWindow = std::make_unique<gfx::Window>(form.caption, graphics.videoWidth, graphics.videoHeight, false,
@@ -121,7 +122,8 @@ void GameWindow::Start(const std::string& rGAME) {
   bool started = false;
   try {
     // The size comes from the settings file, which the user may have edited:
-    // a window the system refuses fails here like a device that cannot start.
+    // a window larger than the screen opens fitted to it, and a window the
+    // system refuses fails here like a device that cannot start.
     OpenGameWindow(*this);
     started = DeviceStartUp(gameWindow.get());
   } catch (...) {

@@ -1,7 +1,6 @@
 // Games that cannot start, begun from the start window's menu and its load
-// dialog: a screen size from "SETTINGS.INI" that the system refuses, and a
-// save that cannot be read. Each shows one box, then the start window is back
-// and the next game plays.
+// dialog: a device that cannot be made, and a save that cannot be read. Each
+// shows one box, then the start window is back and the next game plays.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -69,27 +68,19 @@ class GameStartFailureTest : public StartGameTest {
   static std::string Title(const std::string& box) { return box.substr(0, box.find('|')); }
 };
 
-TEST_F(GameStartFailureTest, AScreenSizeTheSystemRefusesShowsABoxAndTheNextGameWithASaneSizePlays) {
-  const struct {
-    const char* name;
-    int windowed, width, height;
-    const char* title;
-  } cases[] = {
-      {"window wider than any the system makes", -1, 17000, 600, "DirectX Error"},
-      {"full screen wider than any the system makes", 0, 600, 17000, "DirectX Error"},
-      {"window too large for the device", -1, 16384, 480, "Direct3D 8 Device Error"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    WriteScreenSettings(c.windowed, c.width, c.height);
-    ReturnToTheStartWindow();
-    Play();
-    EXPECT_EQ(ticks, 0);
-    ASSERT_EQ(boxes_.size(), 1u) << ::testing::PrintToString(boxes_);
-    EXPECT_EQ(Title(boxes_[0]), c.title) << boxes_[0];
-    ExpectBackAtTheStartWindow();
-  }
+// A screen size larger than the display plays in a fitted window
+// (oversized_game_window_test.cpp); a device that cannot be made stops the start.
+TEST_F(GameStartFailureTest, ADeviceThatCannotBeMadeShowsABoxAndTheNextGamePlays) {
   WriteScreenSettings(-1, 640, 480);
+  GraphicsSetDeviceType(9);  // no adapter offers such a device
+  ReturnToTheStartWindow();
+  Play();
+  EXPECT_EQ(ticks, 0);
+  ASSERT_EQ(boxes_.size(), 1u) << ::testing::PrintToString(boxes_);
+  EXPECT_EQ(Title(boxes_[0]), "Direct3D 8 Device Error") << boxes_[0];
+  ExpectBackAtTheStartWindow();
+
+  GraphicsSetDeviceType(static_cast<std::int32_t>(gfx::kDevTypeHal));
   ReturnToTheStartWindow();
   Play();
   EXPECT_EQ(ticks, 3);

@@ -10,6 +10,7 @@
 
 #include "platform/gfx/d3d_types.h"
 #include "platform/gfx/video_start.h"
+#include "platform/gfx/window_fit.h"
 
 namespace kiv::gfx {
 
@@ -19,6 +20,9 @@ Window::Window(const std::string& titleUtf8, int width, int height, bool visible
   }
   Uint32 flags = SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
   if (resizable) flags |= SDL_WINDOW_RESIZABLE;
+  // The window opens on the first display (SDL_WINDOWPOS_UNDEFINED), and no
+  // larger than its usable area.
+  FitClientSizeToDisplay(nullptr, 0, width, height);
   window_ = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
                              flags);
   if (!window_) throw std::runtime_error(std::string("SDL window: ") + SDL_GetError());
@@ -42,7 +46,10 @@ int Window::ClientHeight() const {
   return h;
 }
 
-void Window::SetClientSize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+void Window::SetClientSize(int width, int height) {
+  FitClientSizeToDisplay(window_, -1, width, height);
+  SDL_SetWindowSize(window_, width, height);
+}
 
 void Window::Move(int x, int y) { SDL_SetWindowPosition(window_, x, y); }
 

@@ -10,6 +10,8 @@ namespace kiv::gfx {
 class Window {
  public:
   // A new window; hidden windows still carry a drawable (tests, offscreen).
+  // Here and in SetClientSize a client area larger than the display's usable
+  // area is cut to it: ClientWidth and ClientHeight tell the size it got.
   Window(const std::string& titleUtf8, int width, int height, bool visible, bool resizable);
   // Adopts a window made elsewhere (not destroyed here).
   explicit Window(SDL_Window* existing);
