@@ -7,6 +7,7 @@
 #include "commands/script_variables.h"
 #include "core/symbol_table.h"
 #include "data/broad_phase.h"
+#include "script/script_dispatch.h"
 #include "script/script_hooks.h"
 
 namespace kiv {
@@ -34,6 +35,7 @@ void ScriptRunInternal(std::int32_t code, ScriptValue& object, std::int32_t argu
   // across them.
   if (argumentUpper == -1 && SymbolName(code).find(u'.') == std::u16string::npos && !IsInternalKeyword(code) &&
       RunScriptVariable(call)) {
+    ScriptNoteVariableDispatch();
     return;
   }
   const InternalHandler handler = InternalHandlerFor(code);
@@ -45,7 +47,10 @@ void ScriptRunInternal(std::int32_t code, ScriptValue& object, std::int32_t argu
   // Anything else may place characters, zones, doors or pick-ups unnoted.
   const BroadPhaseTrustSuspended untrusted;
   if (argumentUpper == -1 && RunInternalKeyword(call)) return;
-  if (argumentUpper == -1 && SymbolName(code).find(u'.') == std::u16string::npos && RunScriptVariable(call)) return;
+  if (argumentUpper == -1 && SymbolName(code).find(u'.') == std::u16string::npos && RunScriptVariable(call)) {
+    ScriptNoteVariableDispatch();
+    return;
+  }
   if (handler != nullptr) {
     handler(call);
     CommonTail(call);

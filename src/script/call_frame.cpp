@@ -22,6 +22,9 @@ void ScriptEngineState::Reset() {
   clockBudget = 0;
   clockInterval = 1;
   clockMeasured = 0;
+  clockAfterCommands = true;
+  commandDispatches = 0;
+  variableDispatch = 0;
   gameState.paused = 0;
 }
 

@@ -74,10 +74,18 @@ struct ScriptEngineState {
   std::uint32_t tickStamp = 0;  // the last time the interpreter let the window system run
   // When the interpreter reads the clock of its time slice: after clockBudget
   // more statements, a budget that follows how fast statements ran between the
-  // last reads, and after every command, whose time no budget can foresee.
+  // last reads, and after every command, whose time no budget can foresee,
+  // save one that only read or assigned a script variable.
   std::int32_t clockBudget = 0;     // statements to run before the next read
   std::int32_t clockInterval = 1;   // the budget given at the last read
   std::uint32_t clockMeasured = 0;  // the tick of that read
+  // Commands handed to an executor so far, and the number of the last of them
+  // that only read or assigned a script variable (see script_dispatch.h).
+  std::uint64_t commandDispatches = 0;
+  std::uint64_t variableDispatch = 0;
+  // False only where a benchmark sets it, to time the same script without the
+  // reads of the clock after its commands.
+  bool clockAfterCommands = true;
 
   void Reset();
 };

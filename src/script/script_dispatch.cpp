@@ -9,6 +9,7 @@ namespace kiv {
 
 bool ScriptCallCommand(std::int32_t code, ScriptValue& object, std::int32_t argumentUpper,
                        ScriptValue& result, std::int16_t mode, const Variant& value, bool lastToken) {
+  ++scriptEngine.commandDispatches;
   if (mode == kModeRead) {
     result = ScriptValue();
   } else if (scriptEngine.applyingTimedChange) {

@@ -607,6 +607,7 @@ class Interpreter {
     frame_.stackBase = base;
 
     ScriptValue result;
+    const std::uint64_t dispatch = ScriptNextDispatch();
     if (assign) {
       const Variant value = AssignedValue();
       ScriptCallCommand(code, object, argumentUpper, result, kModeAssign, value, true);
@@ -615,8 +616,13 @@ class Interpreter {
     }
     // A command may take any time, which no budget foresees: the clock is read
     // after each one, and when the slice is over the next statement yields.
-    // The budget is left as it was, for the statements in between.
-    if (SliceOver(scriptHooks.TickCount())) scriptEngine.clockBudget = 0;
+    // The budget is left as it was, for the statements in between. A read or
+    // an assignment of a script variable through a command takes no longer
+    // than a statement, which the budget already counts: it reads no clock.
+    if (scriptEngine.clockAfterCommands && !ScriptOnlyVariableDispatched(dispatch) &&
+        SliceOver(scriptHooks.TickCount())) {
+      scriptEngine.clockBudget = 0;
+    }
     if (scriptEngine.callTop < frameIndex_) return Flow::kLeave;
     if (result.kind == kValuePlain && result.value.Type() == kVarError) RaiseError(kErrReported, "");
     if (result.kind == kValuePlain && result.value.Type() == kVarNull) return Flow::kReturnNull;

@@ -196,6 +196,46 @@ TEST_F(Frame, AVariableHidesACommandOnlyWithoutArguments) {
             "-1 Cannot use this command with something that is not a collection.");
 }
 
+// A name the executor answers as a script variable notes its dispatch as a
+// variable's, which spares the interpreter's read of the clock after it; a
+// command, a function or a keyword never does.
+TEST_F(Frame, OnlyAScriptVariableNotesItsDispatchAsAVariables) {
+  PushCallFrame(CallFrame(), kiv::Script());
+  TopFrame().locals.push_back({SymbolIntern(u"count"), Variant::Long(1)});
+  scriptGlobals.variables.push_back({SymbolIntern(u"score"), Variant::Long(100)});
+  scriptGlobals.variables.push_back({SymbolIntern(u"Pause"), Variant::Text(u"mine")});
+  scriptGlobals.switches.push_back({SymbolIntern(u"lamp"), 0});
+  Collection(u"bag", Longs({1}));
+  Table(u"grid", 1, 1, 1);
+  struct Case {
+    const char16_t* name;
+    std::vector<Variant> arguments;
+    std::int16_t mode;
+    bool variable;
+  };
+  const Case cases[] = {
+      {u"count", {}, kModeRead, true},
+      {u"count", {}, kModeAssign, true},
+      {u"score", {}, kModeRead, true},
+      {u"score", {}, kModeAssign, true},
+      {u"lamp", {}, kModeRead, true},
+      {u"bag", {}, kModeRead, true},
+      {u"grid", {}, kModeRead, true},
+      {u"Pause", {}, kModeRead, true},  // the variable hides the command
+      {u"Pause", Longs({10}), kModeRead, false},
+      {u"Math.Abs", Longs({-3}), kModeRead, false},
+      {u"Exit", {}, kModeRead, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.name) + (c.mode == kModeAssign ? " assigned" : " read"));
+    const std::uint64_t dispatch = ScriptNextDispatch();
+    Call(c.name, c.arguments, c.mode, Variant::Long(5));
+    EXPECT_EQ(ScriptOnlyVariableDispatched(dispatch), c.variable);
+  }
+  EXPECT_EQ(TopFrame().locals[0].value, Variant::Long(5));
+  EXPECT_EQ(scriptGlobals.variables[0].value, Variant::Long(5));
+}
+
 TEST_F(Frame, AReadWritesAnEmptyResultOrAppendsAsText) {
   ScriptValue result;
   ScriptWriteResult(result, Variant::Long(3));

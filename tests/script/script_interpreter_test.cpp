@@ -327,6 +327,99 @@ TEST_F(ScriptTimeSliceTest, ALoopOfSlowStatementsYieldsAtTheFirstStatementPastTh
   EXPECT_EQ(yieldedAt_ - start, 13u * 250u);
 }
 
+// Commands standing for the executors' kinds: one that only read a variable
+// (and notes it), one that did anything else, and commands that ran others
+// inside them, before or after taking their time.
+class ScriptCommandClockTest : public ScriptTimeSliceTest {
+ protected:
+  void SetUp() override {
+    ScriptTimeSliceTest::SetUp();
+    handlers_["Variable"] = [](const RecordedCall&, ScriptValue&) { ScriptNoteVariableDispatch(); };
+    handlers_["Plain"] = [](const RecordedCall&, ScriptValue&) {};
+    handlers_["VariableInside"] = [](const RecordedCall&, ScriptValue& result) {
+      Dispatch(u"Variable", result);
+    };
+    handlers_["SlowThenVariable"] = [this](const RecordedCall&, ScriptValue& result) {
+      now_ += 250;
+      Dispatch(u"Variable", result);
+    };
+    handlers_["VariableThenSlow"] = [](const RecordedCall&, ScriptValue& result) {
+      ScriptNoteVariableDispatch();
+      Dispatch(u"Slow", result);
+    };
+    const std::int32_t variables = Load(u"Variable\r\nVariable");
+    handlers_["SlowScriptOfVariables"] = [this, variables](const RecordedCall&, ScriptValue&) {
+      now_ += 250;
+      PushCallFrame(CallFrame(), scriptTable.scripts[static_cast<std::size_t>(variables)]);
+      ScriptExecute(variables, 0, true);
+      PopCallFrame();
+    };
+  }
+
+  static void Dispatch(const char16_t* name, ScriptValue& result) {
+    ScriptValue object;
+    ScriptCallCommand(SymbolIntern(name), object, -1, result, kModeRead, Variant(), true);
+  }
+
+  // A fresh time slice for the next run.
+  void StartSlice() {
+    scriptEngine.Reset();
+    scriptEngine.tickStamp = now_;
+    calls_.clear();
+    yields_ = 0;
+    quit_ = false;
+  }
+
+  std::int32_t CallsOf(const std::string& name) const {
+    return static_cast<std::int32_t>(std::count_if(
+        calls_.begin(), calls_.end(), [&name](const RecordedCall& call) { return call.name == name; }));
+  }
+};
+
+TEST_F(ScriptCommandClockTest, OnlyACommandThatReadAVariableAndRanNothingElseSparesTheClockRead) {
+  struct Case {
+    const char16_t* command;
+    bool readsTheClock;
+  };
+  const Case cases[] = {{u"Variable", false}, {u"Plain", true}, {u"VariableInside", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.command));
+    StartSlice();
+    std::int32_t reads = 0;
+    scriptHooks.TickCount = [this, &reads] {
+      ++reads;
+      return now_;
+    };
+    RunText(u"LOCAL n\r\n:top\r\nSET n = n + 1\r\n" + std::u16string(c.command) +
+            u"\r\nIF n < 1000\r\nGOTO top\r\nENDIF");
+    EXPECT_EQ(Local(u"n"), Variant::Long(1000));
+    // The budget alone reads the clock about log2(4,000 statements) times on a
+    // clock that stands still; a read after each command makes it 1,000 more.
+    if (c.readsTheClock) {
+      EXPECT_GE(reads, 1000);
+    } else {
+      EXPECT_LT(reads, 32);
+    }
+  }
+}
+
+TEST_F(ScriptCommandClockTest, ACommandThatRanOthersYieldsAtTheFirstStatementPastTheSlice) {
+  for (const char* command : {"SlowThenVariable", "VariableThenSlow", "SlowScriptOfVariables"}) {
+    SCOPED_TRACE(command);
+    StartSlice();
+    const std::uint32_t start = now_;
+    // The fast loop runs on a clock that stands still, so the budget reads the
+    // clock rarely by the time the slow commands start.
+    const Variant result =
+        RunText(u"LOCAL n\r\n:fast\r\nSET n = n + 1\r\nIF n < 200000\r\nGOTO fast\r\nENDIF\r\n:top\r\n" +
+                Utf8ToUtf16(command) + u"\r\nGOTO top");
+    EXPECT_EQ(result.Type(), kVarError);
+    EXPECT_EQ(yields_, 1);
+    EXPECT_EQ(yieldedAt_ - start, 13u * 250u);
+    EXPECT_EQ(CallsOf(command), 13);  // 12 x 250 ms is not more than 3000 ms
+  }
+}
+
 struct LineCase {
   const char16_t* expression;
   Variant expected;
