@@ -4,19 +4,21 @@
 // leave the index behind:
 // - NameIndex::Rename writes the name of a record in its table and moves the
 //   record's key in that table's index;
-// - every other assignment, and the destruction of a name that was not moved
-//   from, counts a write of the record kind's names (Writes), and an index
-//   that sees the count move rebuilds itself on its next look-up. A destruction counts
-//   because a table cut and filled again in the same storage keeps its size
-//   and place.
-// Constructing a name counts nothing: a record appended at the end of a table
-// is keyed by the index's next look-up.
+// - every other write is noted to the index of the table that holds the name,
+//   and to no other (see NameWriteWatch): an assignment, a move out of the
+//   name (it is left empty) and the destruction of a name (a table cut and
+//   filled again in the same storage keeps its size and place). The index follows the notes at its next look-up: a run of moves
+//   down by one is a removal, other writes re-key their records.
+// Constructing a name notes nothing: a record appended at the end of a table
+// is keyed by the index's next look-up. Names are written on one thread.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+
+#include "core/name_write_watch.h"
 
 namespace kiv {
 
@@ -31,34 +33,31 @@ class IndexedName {
   explicit IndexedName(std::u16string_view text) : text_(text) {}
   IndexedName(const char16_t* text) : text_(text) {}  // NOLINT: records listed with their names
   IndexedName(const IndexedName& other) : text_(other.text_) {}
-  IndexedName(IndexedName&& other) noexcept : text_(std::move(other.text_)) { other.movedFrom_ = true; }
-  ~IndexedName() {
-    if (!movedFrom_) ++writes_;
-  }
+  IndexedName(IndexedName&& other) noexcept : text_(std::move(other.text_)) { NoteWritten(&other); }
+  // A destroyed name is noted too, moved from or not: a table cut and filled
+  // again in the same storage keeps its size and place, and the index may have
+  // keyed the moved-from name (left empty) since it was moved.
+  ~IndexedName() { NoteWritten(this); }
   IndexedName& operator=(const IndexedName& other) {
     text_ = other.text_;
-    Written();
+    NoteWritten(this);
     return *this;
   }
   IndexedName& operator=(IndexedName&& other) noexcept {
     text_ = std::move(other.text_);
-    other.movedFrom_ = true;
-    Written();
+    NoteMoved(this, &other);
     return *this;
   }
-  // Writing a name from its text counts a write: every index of this kind of
-  // record rebuilds. A table's record is renamed without that through its
-  // index's Rename.
+  // Writing a name from its text is noted to its table's index, which re-keys
+  // the record at its next look-up. A table's record is renamed without that
+  // through its index's Rename.
   IndexedName& operator=(std::u16string text) {
     text_ = std::move(text);
-    Written();
+    NoteWritten(this);
     return *this;
   }
   IndexedName& operator=(const char16_t* text) { return *this = std::u16string(text); }
   IndexedName& operator=(std::u16string_view text) { return *this = std::u16string(text); }
-
-  // The writes counted so far of this kind of record's names.
-  static std::uint64_t Writes() noexcept { return writes_; }
 
   const std::u16string& str() const noexcept { return text_; }
   operator const std::u16string&() const noexcept { return text_; }  // NOLINT
@@ -114,19 +113,42 @@ class IndexedName {
  private:
   friend class NameIndex;
 
-  void Written() noexcept {
-    movedFrom_ = false;
-    ++writes_;
-  }
   // NameIndex::Rename's write, which keeps its table's index itself.
   void Replace(std::u16string text) {
     text_ = std::move(text);
-    movedFrom_ = false;
+  }
+
+  // The watch of this kind of record's tables, made by the first index that
+  // keys one; it is never destroyed, so that names destroyed at exit find it.
+  static NameWriteWatch& Watch() {
+    if (watch_ == nullptr) watch_ = new NameWriteWatch();
+    return *watch_;
+  }
+
+  static std::int32_t Position(const NameWriteWatch::Range& range, const IndexedName* name) noexcept {
+    return static_cast<std::int32_t>((reinterpret_cast<std::uintptr_t>(name) - range.begin) / sizeof(Record));
+  }
+
+  static void NoteWritten(const IndexedName* name) noexcept {
+    if (watch_ == nullptr) return;
+    if (const NameWriteWatch::Range* range = watch_->Find(reinterpret_cast<std::uintptr_t>(name)))
+      range->writes->Written(Position(*range, name));
+  }
+
+  static void NoteMoved(const IndexedName* to, const IndexedName* from) noexcept {
+    if (watch_ == nullptr) return;
+    const NameWriteWatch::Range* target = watch_->Find(reinterpret_cast<std::uintptr_t>(to));
+    const NameWriteWatch::Range* source = watch_->Find(reinterpret_cast<std::uintptr_t>(from));
+    if (target != nullptr && target == source) {
+      target->writes->Moved(Position(*target, to), Position(*target, from));
+      return;
+    }
+    if (target != nullptr) target->writes->Written(Position(*target, to));
+    if (source != nullptr) source->writes->Written(Position(*source, from));
   }
 
   std::u16string text_;
-  bool movedFrom_ = false;
-  static inline std::uint64_t writes_ = 0;
+  static inline NameWriteWatch* watch_ = nullptr;
 };
 
 }  // namespace kiv

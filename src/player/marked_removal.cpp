@@ -97,7 +97,6 @@ void RemoveCharacters(std::int32_t map) {
     characterWorld.ShiftCharacterRefs(map, c, -1, true);
     std::vector<Actor>& actors = gameData.maps[map].actors;
     if (static_cast<std::size_t>(c) < actors.size()) actors.erase(actors.begin() + c);
-    gameData.maps[map].names.actors.Invalidate();
   }
 }
 
@@ -113,7 +112,6 @@ void RemoveFields(std::int32_t map) {
     characterWorld.ShiftFieldRefs(map, f, -1, true);
     std::vector<Field>& fields = gameData.maps[map].fields;
     if (static_cast<std::size_t>(f) < fields.size()) fields.erase(fields.begin() + f);
-    gameData.maps[map].names.fields.Invalidate();
   }
 }
 

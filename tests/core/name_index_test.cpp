@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -136,6 +139,279 @@ TEST(NameIndexTest, EveryChangeOfTheTableIsFollowedWithoutBeingTold) {
     for (std::size_t k = 0; k < keys.size(); ++k) {
       SCOPED_TRACE(k);
       EXPECT_EQ(Positions(index, table, keys[k]), Scanned(table, keys[k]));
+    }
+  }
+}
+
+// Every key of the table and a few it does not hold.
+std::vector<std::u16string> KeysOf(const std::vector<Named>& table) {
+  std::vector<std::u16string> keys = {u"nobody", u""};
+  for (const Named& record : table) keys.push_back(NameIndexKey(record.name));
+  return keys;
+}
+
+void ExpectAgreesWithAScan(const NameIndex& index, const std::vector<Named>& table) {
+  for (const std::u16string& key : KeysOf(table)) {
+    EXPECT_EQ(Positions(index, table, key), Scanned(table, key))
+        << "key \"" << std::string(key.begin(), key.end()) << "\"";
+  }
+}
+
+// The same check in one pass over the table, for large tables.
+void ExpectEveryKeyAsScanned(const NameIndex& index, const std::vector<Named>& table) {
+  std::map<std::u16string, std::vector<std::int32_t>> scanned{{u"nobody", {}}};
+  for (std::size_t i = 0; i < table.size(); ++i)
+    scanned[NameIndexKey(table[i].name)].push_back(static_cast<std::int32_t>(i));
+  for (const auto& [key, positions] : scanned) {
+    EXPECT_EQ(Positions(index, table, key), positions) << "key \"" << std::string(key.begin(), key.end()) << "\"";
+  }
+}
+
+// Thirty names, some sharing a key.
+std::vector<Named> ThirtyNames() {
+  std::vector<Named> table;
+  const std::u16string names[] = {u"Ann", u"Bob", u" bob", u"Carl", u"BOB ", u"Dan"};
+  for (int i = 0; i < 30; ++i) {
+    const std::u16string name = i % 4 == 0 ? names[static_cast<std::size_t>(i / 4) % 6]
+                                           : u"Guard " + std::u16string(1, static_cast<char16_t>(u'A' + i));
+    table.push_back(Named{IndexedName<Named>(name)});
+  }
+  table.reserve(64);
+  return table;
+}
+
+// Erases, with look-ups before and after each step, give what a scan gives,
+// wherever they fall: the erased records' keys go and the records after them
+// are found at their new positions.
+TEST(NameIndexTest, ErasesAnywhereAreFollowedAsAScanSeesThem) {
+  using Step = std::function<void(std::vector<Named>&, NameIndex&)>;
+  const auto erase = [](std::ptrdiff_t at) {
+    return Step(
+        [at](std::vector<Named>& t, NameIndex&) { t.erase(t.begin() + (at < 0 ? std::ssize(t) + at : at)); });
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;  // each step is followed by look-ups
+  };
+  const std::vector<Case> cases = {
+      {"erase the first", {erase(0)}},
+      {"erase in the middle", {erase(15)}},
+      {"erase the last", {erase(-1)}},
+      {"erase the first of a shared key", {erase(4)}},
+      {"erase a record of a shared key after its first", {erase(12)}},
+      {"erase the first, middle and last in turn", {erase(0), erase(14), erase(-1), erase(0)}},
+      {"erase three without a look-up between", {[](auto& t, auto&) {
+         t.erase(t.begin() + 3);
+         t.erase(t.begin() + 20);
+         t.erase(t.begin());
+       }}},
+      {"erase a span in the middle", {[](auto& t, auto&) { t.erase(t.begin() + 10, t.begin() + 14); }}},
+      {"erase a span longer than what follows it",
+       {[](auto& t, auto&) { t.erase(t.begin() + 20, t.begin() + 27); }}},
+      {"erase the tail", {[](auto& t, auto&) { t.erase(t.begin() + 25, t.end()); }}},
+      {"erase records appended since the last look-up and before", {[](auto& t, auto&) {
+         t.push_back({u"Eve"});
+         t.push_back({u"bob"});
+         t.erase(t.begin() + 28);
+         t.erase(t.begin() + 5);
+       }}},
+      {"erase, then append in the freed place", {[](auto& t, auto&) {
+         t.erase(t.begin() + 8);
+         t.push_back({u"Carl"});
+       }}},
+      {"rename through the index after an erase",
+       {erase(6), [](auto& t, NameIndex& i) { i.Rename(t, 20, u"Ann"); }, erase(2),
+        [](auto& t, NameIndex& i) { i.Rename(t, 0, u"carl"); }}},
+      {"assign a name in place after an erase", {[](auto& t, auto&) {
+         t.erase(t.begin() + 2);
+         t[10].name = u"Dan";
+         t.erase(t.begin() + 1);
+       }}},
+      {"erase every record from the front", std::vector<Step>(30, erase(0))},
+      {"erase every record from the back", std::vector<Step>(30, erase(-1))},
+      {"erase every other record",
+       [&erase] {
+         std::vector<Step> steps;
+         for (std::ptrdiff_t k = 0; k < 15; ++k) steps.push_back(erase(k));
+         return steps;
+       }()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Named> table = ThirtyNames();
+    NameIndex index;
+    ExpectAgreesWithAScan(index, table);
+    for (std::size_t s = 0; s < c.steps.size(); ++s) {
+      SCOPED_TRACE(s);
+      c.steps[s](table, index);
+      ExpectAgreesWithAScan(index, table);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// A record moved out of the table leaves an empty name behind; a table cut
+// and filled again in the same storage after that must not keep the moved
+// record's key.
+TEST(NameIndexTest, ANameMovedOutOfTheTableIsFollowed) {
+  struct Change {
+    const char* what;
+    std::function<void(std::vector<Named>&, std::vector<Named>& other)> make;
+  };
+  const std::vector<Change> changes = {
+      {"move the last record out, cut the end and append",
+       [](auto& t, auto&) {
+         const Named taken = std::move(t.back());
+         t.pop_back();
+         t.push_back({u"Zed"});
+         EXPECT_EQ(taken.name.str(), u"bob ");
+       }},
+      {"move the last record into another table, cut the end and append",
+       [](auto& t, auto& o) {
+         o.push_back(std::move(t.back()));
+         t.pop_back();
+         t.push_back({u"Zed"});
+       }},
+      {"move a name out of a record",
+       [](auto& t, auto&) { const IndexedName<Named> taken = std::move(t[1].name); }},
+      {"move a record out of the middle", [](auto& t, auto& o) { o.push_back(std::move(t[2])); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    std::vector<Named> table = {{u"Bob"}, {u"Carl"}, {u"BOB"}, {u"Eve"}, {u"bob "}};
+    std::vector<Named> other = {{u"Ann"}};
+    table.reserve(16);
+    NameIndex index;
+    ExpectAgreesWithAScan(index, table);
+    const std::vector<std::u16string> before = KeysOf(table);
+    change.make(table, other);
+    ExpectAgreesWithAScan(index, table);
+    for (const std::u16string& key : before) EXPECT_EQ(Positions(index, table, key), Scanned(table, key));
+  }
+}
+
+// Tables of one kind of record keep their own indexes: a change in one is
+// never taken for a change in another, whichever changes and in what storage.
+TEST(NameIndexTest, AChangeInOneTableLeavesTheOthersIndexesTrue) {
+  struct Tables {
+    std::vector<Named> a = ThirtyNames();
+    std::vector<Named> b = ThirtyNames();
+    NameIndex aNames, bNames;
+  };
+  struct Change {
+    const char* what;
+    std::function<void(Tables&)> make;
+  };
+  const std::vector<Change> changes = {
+      {"erase in the first", [](Tables& t) { t.a.erase(t.a.begin() + 3); }},
+      {"erase in the second", [](Tables& t) { t.b.erase(t.b.begin()); }},
+      {"erase in both",
+       [](Tables& t) {
+         t.a.erase(t.a.begin() + 7);
+         t.b.erase(t.b.begin() + 20);
+       }},
+      {"assign a name in the first", [](Tables& t) { t.a[9].name = u"Dan"; }},
+      {"move a record from the first to the second",
+       [](Tables& t) {
+         t.b.insert(t.b.begin() + 2, std::move(t.a[5]));
+         t.a.erase(t.a.begin() + 5);
+       }},
+      {"the first's storage freed and the second moved into new storage",
+       [](Tables& t) {
+         t.a = std::vector<Named>();
+         t.b.reserve(t.b.capacity() + 64);
+         t.b.erase(t.b.begin() + 1);
+       }},
+      {"swap the tables",
+       [](Tables& t) {
+         t.a.swap(t.b);
+         t.a.erase(t.a.begin() + 4);
+       }},
+      {"swap the tables, write both, swap them back",
+       [](Tables& t) {
+         t.a.swap(t.b);
+         t.a[3].name = u"Eve";
+         t.b.erase(t.b.begin() + 6);
+         t.a.swap(t.b);
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    Tables t;
+    t.b[0].name = u"Zed";
+    ExpectAgreesWithAScan(t.aNames, t.a);
+    ExpectAgreesWithAScan(t.bNames, t.b);
+    change.make(t);
+    // The second's look-ups first: the first's writes must already have reached it.
+    ExpectAgreesWithAScan(t.bNames, t.b);
+    ExpectAgreesWithAScan(t.aNames, t.a);
+    // And a change after both caught up.
+    if (!t.a.empty()) t.a.erase(t.a.begin());
+    ExpectAgreesWithAScan(t.bNames, t.b);
+    ExpectAgreesWithAScan(t.aNames, t.a);
+  }
+}
+
+// Random runs of every kind of write, over three tables of one kind of record
+// with an index each and storage that moves, against a plain scan after each
+// step: a removal followed from one table must never leave another's index,
+// or its own, behind.
+TEST(NameIndexTest, RandomWritesAcrossTablesAgreeWithAScan) {
+  const std::u16string names[] = {u"Ann", u"bob", u" BOB", u"Carl", u"", u"Dan ", u"eve", u"EVE"};
+  std::mt19937 random(20261212);
+  const auto pick = [&random](std::size_t count) {
+    return static_cast<std::ptrdiff_t>(std::uniform_int_distribution<std::size_t>(0, count - 1)(random));
+  };
+  const auto name = [&] { return names[static_cast<std::size_t>(pick(std::size(names)))]; };
+  const auto record = [&] { return Named{IndexedName<Named>(name())}; };
+  for (int run = 0; run < 24; ++run) {
+    SCOPED_TRACE(run);
+    std::vector<Named> tables[3];
+    NameIndex indexes[3];
+    for (auto& table : tables) {
+      for (int i = 0; i < (run % 4 < 2 ? 30 : 400); ++i) table.push_back(record());
+    }
+    for (int step = 0; step < 300; ++step) {
+      SCOPED_TRACE(step);
+      std::vector<Named>& t = tables[pick(3)];
+      std::vector<Named>& other = tables[pick(3)];
+      // Half the runs erase more, so that many slots die between rebuilds.
+      std::size_t kind = static_cast<std::size_t>(pick(run % 2 == 0 ? 12 : 18));
+      if (kind >= 12) kind = 1 + kind % 3;
+      if (t.empty() && kind != 0) {
+        t.push_back(record());
+      } else if (kind == 0) {
+        t.push_back(record());
+      } else if (kind == 1 || kind == 2) {
+        t.erase(t.begin() + pick(t.size()));
+      } else if (kind == 3) {
+        const std::ptrdiff_t from = pick(t.size());
+        t.erase(t.begin() + from, t.begin() + from + pick(std::min<std::size_t>(t.size() - from, 5) + 1));
+      } else if (kind == 4) {
+        t[static_cast<std::size_t>(pick(t.size()))].name = name();
+      } else if (kind == 5) {
+        t.insert(t.begin() + pick(t.size() + 1), record());
+      } else if (kind == 6 && &t != &other) {
+        other.insert(other.begin() + pick(other.size() + 1), std::move(t[static_cast<std::size_t>(pick(t.size()))]));
+      } else if (kind == 7) {
+        t.pop_back();
+      } else if (kind == 8) {
+        std::swap(t[static_cast<std::size_t>(pick(t.size()))], t[static_cast<std::size_t>(pick(t.size()))]);
+      } else if (kind == 9) {
+        t.shrink_to_fit();
+        t.reserve(t.size() + static_cast<std::size_t>(pick(64)));
+      } else if (kind == 10 && &t != &other) {
+        t.swap(other);
+      } else if (kind == 11) {
+        const std::size_t at = static_cast<std::size_t>(pick(t.size()));
+        indexes[&t - tables].Rename(t, at, name());
+      }
+      // Look up one table or all of them, so that writes pile up between look-ups too.
+      const std::ptrdiff_t looked = pick(4);
+      for (std::ptrdiff_t k = 0; k < 3; ++k) {
+        if (looked == 3 || looked == k) ExpectEveryKeyAsScanned(indexes[k], tables[k]);
+      }
+      if (HasFailure()) return;
     }
   }
 }
