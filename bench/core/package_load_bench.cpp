@@ -280,8 +280,19 @@ Measured TimeRun(const std::function<bool()>& work) {
   return measured;
 }
 
-// Runs run() in a child forked from this process and returns what it
-// measured, or nothing when the child did not report.
+// Reads every stream once. A child's first read of a page it inherited costs
+// far more than a later one (here about 200 ms for the 50 MB, no page fault
+// counted), which the parent's earlier reads do not save it; the baselines
+// read the streams, the load its own mapping of the file.
+void ReadInheritedStreams(const Fixture& fixture) {
+  uLong sum = 0;
+  for (const PackedEntry& entry : fixture.entries) sum += Checksum(entry.stream.data(), entry.stream.size());
+  benchmark::DoNotOptimize(sum);
+}
+
+// Runs run() in a child forked from this process, once the child has read the
+// fixture's streams, and returns what it measured, or nothing when the child
+// did not report.
 std::optional<Measured> MeasureInChild(const std::function<Measured()>& run) {
   ReturnFreedMemory();
   int ends[2];
@@ -296,6 +307,7 @@ std::optional<Measured> MeasureInChild(const std::function<Measured()>& run) {
     ::close(ends[0]);
     Measured measured;
     try {
+      ReadInheritedStreams(TheFixture());
       measured = run();
     } catch (...) {
       ::_exit(1);  // the child never unwinds into the benchmark's loop
