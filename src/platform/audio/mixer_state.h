@@ -1,7 +1,6 @@
 #pragma once
 // The mixer's internal records, shared by its source files.
 #include <array>
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>

@@ -14,9 +14,11 @@ namespace kiv::audio::detail {
 namespace {
 
 // The longest rest before the callback hands the device a buffer of silence
-// and looks again. The device's lock is held meanwhile, so anything in SDL
-// that takes it (a lost device's notice) waits at most this long.
-constexpr std::chrono::milliseconds kLongestRest{5000};
+// and looks again. SDL holds the device's lock meanwhile, so whatever else
+// takes it waits at most this long: a lost device's notice, or SDL_Quit() or
+// SDL_QuitSubSystem(SDL_INIT_AUDIO) called with the device still open
+// (Free() ends the rest before it closes the device).
+constexpr std::chrono::milliseconds kLongestRest{1000};
 
 SDL_AudioDeviceID outputDevice = 0;
 
