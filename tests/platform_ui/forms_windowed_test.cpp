@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include "platform/gfx/window.h"
 #include "platform/os/clock.h"
 #include "platform/ui/form.h"
+#include "platform/ui/form_window.h"
 #include "platform_ui/recording_form.h"
 #include "support/form_driver.h"
 
@@ -242,6 +244,58 @@ TEST_F(WindowedForms, ThePumpRestsUntilAnEventOrTheNextTimerIsDue) {
   const double toTimer = restMs();
   EXPECT_GE(toTimer, 30.0) << "a timer due in 60 ms";
   EXPECT_LT(toTimer, 150.0) << "a timer due in 60 ms";
+}
+
+// Voluntary context switches of this thread so far: each sleep or blocking
+// wait that lets others run counts one.
+long Naps() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nvcsw;
+}
+
+// On the system clock an idle pump rests in one nap until what is due, not in
+// frame-long ones; a text box being edited still gets the frame of each caret
+// blink when it is due.
+TEST_F(WindowedForms, AnIdlePumpRestsInOneNapAndACaretBlinkIsDrawnWhenDue) {
+  using Clock = std::chrono::steady_clock;
+  form.AddControlArray("txtName", ControlKind::TextBox, 1)[0] = Control{"", "", 140, 60, 50, 20};
+  form.Show();
+  for (int i = 0; i < 10; ++i) DoEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  for (const bool editing : {false, true}) {
+    SCOPED_TRACE(editing ? "the text box being edited" : "nothing due");
+    if (editing) {
+      for (const bool down : {true, false}) {
+        InjectMouse(form, 160, 70, down);
+        DoEvents();
+      }
+      ClearInjectedMouse();
+      for (int i = 0; i < 10; ++i) DoEvents();
+    }
+    // Rounds of the pump for longer than a caret's whole blink (1.2 s).
+    const auto start = Clock::now();
+    const std::uint64_t framesBefore = FramesDrawn(form);
+    long naps = 0;
+    int rests = 0;
+    while (Clock::now() - start < std::chrono::milliseconds(1300)) {
+      const Form::WindowData& data = *FormWindowData(form);
+      const bool caretDue = data.caretBlinks;
+      const std::uint32_t due = data.caretDue;
+      const std::uint64_t frames = FramesDrawn(form);
+      const long napsBefore = Naps();
+      WaitForEvents();
+      const std::uint32_t woke = os::GetTickCount();
+      naps += Naps() - napsBefore;
+      ++rests;
+      DoEvents();
+      if (caretDue && FramesDrawn(form) > frames) {
+        EXPECT_LT(static_cast<std::int32_t>(woke - due), 150) << "the caret's frame came late";
+      }
+    }
+    EXPECT_LE(naps, 3 * rests) << "naps of a frame's length";
+    EXPECT_EQ(FramesDrawn(form) > framesBefore, editing);
+  }
 }
 
 // Dark pixels inside a rectangle of the client area.

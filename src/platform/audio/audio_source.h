@@ -18,6 +18,9 @@ class AudioSource {
   virtual bool Seek(std::uint64_t frame) = 0;
   // Total frames, 0 when unknown.
   virtual std::uint64_t LengthFrames() = 0;
+  // True while a source fed by the program (pushed data) has nothing queued:
+  // it plays on once more is put.
+  virtual bool AwaitsData() const { return false; }
 };
 
 // Where a sound lies: a file and a byte range inside it.

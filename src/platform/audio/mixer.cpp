@@ -22,9 +22,9 @@ namespace {
 
 using detail::Channel;
 using detail::ChannelKind;
+using detail::MixerLock;
 using detail::MixerState;
 using detail::SampleData;
-using Lock = std::lock_guard<std::mutex>;
 
 constexpr std::uint64_t kBadPosition = ~std::uint64_t{0};
 
@@ -84,6 +84,7 @@ class PushSource final : public AudioSource {
     if (frame == 0) Drop();
     return frame == 0;
   }
+  bool AwaitsData() const override { return next_ == queue_.size(); }
   void Put(const std::int16_t* samples, std::size_t frames) {
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(next_));
     next_ = 0;
@@ -158,11 +159,11 @@ bool FreeChannelLocked(MixerState& state, Handle handle, ChannelKind kind) {
 bool Init(int device, int frequency, std::uint32_t flags) {
   MixerState& state = detail::State();
   {
-    Lock lock(state.mutex);
+    MixerLock lock(state);
     if (state.device != -1 || frequency <= 0) return false;
   }
   if (device != 0 && !detail::OpenOutput()) return false;
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   state.device = device == 0 ? 0 : 1;
   state.initFlags = flags & kInit3D;
   state.paused = false;
@@ -172,7 +173,7 @@ bool Init(int device, int frequency, std::uint32_t flags) {
 void Free() {
   MixerState& state = detail::State();
   detail::CloseOutput();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   state.channels.clear();
   state.samples.clear();
   state.fonts.clear();
@@ -190,26 +191,26 @@ void Free() {
 
 int GetDevice() {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   return state.device;
 }
 
 std::uint32_t GetInitFlags() {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   return state.initFlags;
 }
 
 void SetUpdateThreads(bool on) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   state.updateThreads = on;
   if (on) state.DropAhead();
 }
 
 bool SetConfig(int option, int value) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   const int clamped = value < 0 ? 0 : (value > 10000 ? 10000 : value);
   switch (option) {
     case kConfigGlobalSampleVolume: state.sampleVolume = clamped; return true;
@@ -221,7 +222,7 @@ bool SetConfig(int option, int value) {
 
 int GetConfig(int option) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   switch (option) {
     case kConfigGlobalSampleVolume: return state.sampleVolume;
     case kConfigGlobalStreamVolume: return state.streamVolume;
@@ -232,7 +233,7 @@ int GetConfig(int option) {
 
 bool Update(int milliseconds) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   if (state.device != 1 || milliseconds <= 0) return false;
   // Keep at most half a second ahead of the device.
   const std::size_t room = (detail::kAheadValues - state.aheadCount) / 2;
@@ -251,32 +252,41 @@ bool Update(int milliseconds) {
   return true;
 }
 
+// A paused mixer gives the device nothing to play, so the device rests and
+// what was mixed ahead waits for Start().
 bool Pause() {
   MixerState& state = detail::State();
-  {
-    Lock lock(state.mutex);
-    if (state.device == -1) return false;
-    state.paused = true;
-  }
-  detail::PauseOutput(true);
+  MixerLock lock(state);
+  if (state.device == -1) return false;
+  state.paused = true;
   return true;
 }
 
 bool Start() {
   MixerState& state = detail::State();
-  {
-    Lock lock(state.mutex);
-    if (state.device == -1) return false;
-    state.paused = false;
-  }
-  detail::PauseOutput(false);
+  MixerLock lock(state);
+  if (state.device == -1) return false;
+  state.paused = false;
   return true;
 }
 
 void Render(float* out, int frames) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   detail::RenderLocked(state, out, frames);
+}
+
+bool OutputResting() {
+  MixerState& state = detail::State();
+  MixerLock lock(state);
+  return state.outputResting;
+}
+
+void SetOutputTap(OutputTap tap, void* user) {
+  MixerState& state = detail::State();
+  MixerLock lock(state);
+  state.outputTap = tap;
+  state.outputTapUser = user;
 }
 
 Handle SampleLoad(const FileRange& range, std::uint32_t maxPlaybacks, std::uint32_t flags) {
@@ -298,7 +308,7 @@ Handle SampleLoad(const FileRange& range, std::uint32_t maxPlaybacks, std::uint3
   }
   if (data->pcm.empty()) return 0;
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   const Handle handle = state.NewHandle();
   state.samples.emplace(handle, std::move(data));
   return handle;
@@ -315,7 +325,7 @@ Handle SampleCreate(std::uint32_t frames, int frequency, int channels, std::uint
   data->maxPlaybacks = maxPlaybacks;
   data->flags = flags;
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   const Handle handle = state.NewHandle();
   state.samples.emplace(handle, std::move(data));
   return handle;
@@ -323,7 +333,7 @@ Handle SampleCreate(std::uint32_t frames, int frequency, int channels, std::uint
 
 bool SampleSetData(Handle sample, const std::vector<float>& frames) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   auto it = state.samples.find(sample);
   if (it == state.samples.end()) return false;
   std::vector<float>& pcm = it->second->pcm;
@@ -333,7 +343,7 @@ bool SampleSetData(Handle sample, const std::vector<float>& frames) {
 
 bool SampleGetInfo(Handle sample, SampleInfo& info) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   auto it = state.samples.find(sample);
   if (it == state.samples.end()) return false;
   const SampleData& data = *it->second;
@@ -347,7 +357,7 @@ bool SampleGetInfo(Handle sample, SampleInfo& info) {
 
 Handle SampleGetChannel(Handle sample, bool onlyNew) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   auto it = state.samples.find(sample);
   if (it == state.samples.end()) return Failed(kErrorHandle);
   lastError = kErrorNone;
@@ -402,7 +412,7 @@ int ErrorGetCode() { return lastError; }
 
 bool SampleStop(Handle sample) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   auto it = state.samples.find(sample);
   if (it == state.samples.end()) return false;
   for (Handle handle : it->second->playbacks) {
@@ -413,7 +423,7 @@ bool SampleStop(Handle sample) {
 
 bool SampleFree(Handle sample) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   auto it = state.samples.find(sample);
   if (it == state.samples.end()) return false;
   for (Handle handle : it->second->playbacks) state.channels.erase(handle);
@@ -424,7 +434,7 @@ bool SampleFree(Handle sample) {
 Handle StreamCreateFile(const FileRange& range, std::uint32_t flags) {
   std::unique_ptr<AudioSource> source = OpenFfmpegSource(range);
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   return AddChannel(state, std::move(source), ChannelKind::kStream, flags);
 }
 
@@ -432,7 +442,7 @@ Handle MusicLoad(const FileRange& range, std::uint32_t flags, int frequency) {
   if (frequency <= 0) return 0;
   std::unique_ptr<AudioSource> source = OpenModSource(range, frequency);
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   return AddChannel(state, std::move(source), ChannelKind::kMusic, flags);
 }
 
@@ -441,24 +451,24 @@ Handle MidiStreamCreateFile(const FileRange& range, std::uint32_t flags, int fre
   MixerState& state = detail::State();
   std::string font;
   {
-    Lock lock(state.mutex);
+    MixerLock lock(state);
     font = state.defaultFontPath;
   }
   std::unique_ptr<AudioSource> source = OpenMidiSource(range, frequency, font);
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   return AddChannel(state, std::move(source), ChannelKind::kMidi, flags);
 }
 
 Handle StreamCreatePush(int frequency, int channels) {
   if (frequency <= 0 || channels < 1 || channels > 2) return 0;
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   return AddChannel(state, std::make_unique<PushSource>(frequency, channels), ChannelKind::kPush, 0);
 }
 
 bool StreamPutData(Handle stream, const std::int16_t* samples, std::size_t frames) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   Channel* channel = state.FindChannel(stream);
   if (!channel || channel->kind != ChannelKind::kPush) return false;
   static_cast<PushSource*>(channel->source.get())->Put(samples, frames);
@@ -467,14 +477,14 @@ bool StreamPutData(Handle stream, const std::int16_t* samples, std::size_t frame
 
 bool StreamFree(Handle stream) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   return FreeChannelLocked(state, stream, ChannelKind::kStream) || FreeChannelLocked(state, stream, ChannelKind::kMidi) ||
          FreeChannelLocked(state, stream, ChannelKind::kPush);
 }
 
 bool MusicFree(Handle music) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   return FreeChannelLocked(state, music, ChannelKind::kMusic);
 }
 
@@ -508,7 +518,7 @@ Handle MidiFontInit(const std::string& path) {
   if (!file) return 0;
   std::fclose(file);
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   const Handle handle = state.NewHandle();
   state.fonts.emplace(handle, path);
   return handle;
@@ -516,13 +526,13 @@ Handle MidiFontInit(const std::string& path) {
 
 bool MidiFontFree(Handle font) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   return state.fonts.erase(font) > 0;
 }
 
 bool MidiStreamSetFonts(Handle stream, Handle font) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   auto it = state.fonts.find(font);
   if (stream != 0 || it == state.fonts.end()) return false;  // only the default is kept
   state.defaultFontPath = it->second;
@@ -531,7 +541,7 @@ bool MidiStreamSetFonts(Handle stream, Handle font) {
 
 bool ChannelPlay(Handle handle, bool restart) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   Channel* channel = state.FindChannel(handle);
   if (!channel || (channel->flags & kFlagDecode)) return false;
   if (restart || channel->sourceEnded) {
@@ -544,7 +554,7 @@ bool ChannelPlay(Handle handle, bool restart) {
 
 bool ChannelStop(Handle handle) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   Channel* channel = state.FindChannel(handle);
   if (!channel) return false;
   channel->state = kActiveStopped;
@@ -555,7 +565,7 @@ bool ChannelStop(Handle handle) {
 
 int ChannelIsActive(Handle handle) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   Channel* channel = state.FindChannel(handle);
   if (!channel) return kActiveStopped;
   if (channel->state == kActivePlaying && state.paused) return kActivePaused;
@@ -564,7 +574,7 @@ int ChannelIsActive(Handle handle) {
 
 std::uint32_t ChannelFlags(Handle handle, std::uint32_t flags, std::uint32_t mask) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   Channel* channel = state.FindChannel(handle);
   if (!channel) return 0xFFFFFFFFu;
   mask &= kFlagLoop;
@@ -574,7 +584,7 @@ std::uint32_t ChannelFlags(Handle handle, std::uint32_t flags, std::uint32_t mas
 
 bool ChannelSetAttribute(Handle handle, int attribute, float value) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   Channel* channel = state.FindChannel(handle);
   if (!channel || attribute < kAttribFrequency || attribute > kAttribPan) return false;
   channel->slides[static_cast<std::size_t>(attribute - 1)].active = false;
@@ -591,7 +601,7 @@ bool ChannelSetAttribute(Handle handle, int attribute, float value) {
 
 bool ChannelGetAttribute(Handle handle, int attribute, float& value) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   Channel* channel = state.FindChannel(handle);
   if (!channel) return false;
   switch (attribute) {
@@ -604,7 +614,7 @@ bool ChannelGetAttribute(Handle handle, int attribute, float& value) {
 
 bool ChannelSlideAttribute(Handle handle, int attribute, float value, int milliseconds) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   Channel* channel = state.FindChannel(handle);
   if (!channel || attribute < kAttribFrequency || attribute > kAttribPan) return false;
   detail::Slide& slide = channel->slides[static_cast<std::size_t>(attribute - 1)];
@@ -620,7 +630,7 @@ bool ChannelSlideAttribute(Handle handle, int attribute, float value, int millis
 
 bool ChannelIsSliding(Handle handle, int attribute) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   Channel* channel = state.FindChannel(handle);
   if (!channel || attribute < kAttribFrequency || attribute > kAttribPan) return false;
   return channel->slides[static_cast<std::size_t>(attribute - 1)].active;
@@ -628,7 +638,7 @@ bool ChannelIsSliding(Handle handle, int attribute) {
 
 bool ChannelGetInfo(Handle handle, ChannelInfo& info) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   Channel* channel = state.FindChannel(handle);
   if (!channel || !channel->source) {
     lastError = kErrorHandle;
@@ -643,7 +653,7 @@ bool ChannelGetInfo(Handle handle, ChannelInfo& info) {
 
 std::uint64_t ChannelGetPosition(Handle handle) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   Channel* channel = state.FindChannel(handle);
   if (!channel) return kBadPosition;
   return CurrentFrame(*channel) * BytesPerFrame(*channel);
@@ -651,7 +661,7 @@ std::uint64_t ChannelGetPosition(Handle handle) {
 
 bool ChannelSetPosition(Handle handle, std::uint64_t bytes) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   Channel* channel = state.FindChannel(handle);
   if (!channel || !channel->source) return false;
   const std::uint64_t frame = bytes / BytesPerFrame(*channel);
@@ -663,7 +673,7 @@ bool ChannelSetPosition(Handle handle, std::uint64_t bytes) {
 
 std::uint64_t ChannelGetLength(Handle handle) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   Channel* channel = state.FindChannel(handle);
   if (!channel || !channel->source) return kBadPosition;
   return channel->source->LengthFrames() * BytesPerFrame(*channel);
@@ -671,7 +681,7 @@ std::uint64_t ChannelGetLength(Handle handle) {
 
 double ChannelBytes2Seconds(Handle handle, std::uint64_t bytes) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   Channel* channel = state.FindChannel(handle);
   if (!channel || !channel->source) return -1.0;
   return static_cast<double>(bytes / BytesPerFrame(*channel)) / channel->source->Rate();
@@ -679,7 +689,7 @@ double ChannelBytes2Seconds(Handle handle, std::uint64_t bytes) {
 
 std::uint64_t ChannelSeconds2Bytes(Handle handle, double seconds) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   Channel* channel = state.FindChannel(handle);
   if (!channel || !channel->source || !(seconds >= 0.0)) return kBadPosition;
   const double frames = std::floor(seconds * channel->source->Rate());
@@ -689,7 +699,7 @@ std::uint64_t ChannelSeconds2Bytes(Handle handle, double seconds) {
 
 bool ChannelSet3DAttributes(Handle handle, const Channel3DAttributes& attributes) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   Channel* channel = state.FindChannel(handle);
   if (!channel) return false;
   channel->attributes3D = attributes;
@@ -698,7 +708,7 @@ bool ChannelSet3DAttributes(Handle handle, const Channel3DAttributes& attributes
 
 bool ChannelGet3DAttributes(Handle handle, Channel3DAttributes& attributes) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   Channel* channel = state.FindChannel(handle);
   if (!channel) return false;
   attributes = channel->attributes3D;
@@ -708,7 +718,7 @@ bool ChannelGet3DAttributes(Handle handle, Channel3DAttributes& attributes) {
 bool ChannelSet3DPosition(Handle handle, const Vector3& position, const Vector3& orientation,
                           const Vector3& velocity) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   Channel* channel = state.FindChannel(handle);
   if (!channel) return false;
   channel->position = position;
@@ -719,7 +729,7 @@ bool ChannelSet3DPosition(Handle handle, const Vector3& position, const Vector3&
 
 bool ChannelGet3DPosition(Handle handle, Vector3& position, Vector3& orientation, Vector3& velocity) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   Channel* channel = state.FindChannel(handle);
   if (!channel) return false;
   position = channel->position;
@@ -730,7 +740,7 @@ bool ChannelGet3DPosition(Handle handle, Vector3& position, Vector3& orientation
 
 Handle ChannelSetSync(Handle handle, std::uint32_t type, std::uint64_t /*parameter*/, SyncProc proc, void* user) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   Channel* channel = state.FindChannel(handle);
   if (!channel || !proc || (type & ~kSyncOnce) != kSyncEnd) return 0;  // only end syncs are offered
   const Handle sync = state.NewHandle();
@@ -740,7 +750,7 @@ Handle ChannelSetSync(Handle handle, std::uint32_t type, std::uint64_t /*paramet
 
 bool ChannelRemoveSync(Handle handle, Handle sync) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   Channel* channel = state.FindChannel(handle);
   if (!channel) return false;
   const auto before = channel->syncs.size();
@@ -750,7 +760,7 @@ bool ChannelRemoveSync(Handle handle, Handle sync) {
 
 bool Set3DFactors(float /*distance*/, float rolloff, float /*doppler*/) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   if (!(state.initFlags & kInit3D)) return false;
   if (rolloff >= 0.0f) state.rolloffFactor = rolloff;
   return true;
@@ -758,7 +768,7 @@ bool Set3DFactors(float /*distance*/, float rolloff, float /*doppler*/) {
 
 bool Set3DPosition(const Vector3& position, const Vector3& /*velocity*/, const Vector3& front, const Vector3& top) {
   MixerState& state = detail::State();
-  Lock lock(state.mutex);
+  MixerLock lock(state);
   if (!(state.initFlags & kInit3D)) return false;
   state.listenerPosition = position;
   state.listenerFront = front;

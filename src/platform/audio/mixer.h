@@ -7,7 +7,8 @@
 //
 // All state sits behind one lock. Output runs either from the device callback
 // ("update threads" on) or from Update() calls of the game loop, which fill a
-// buffer that the callback drains ("update threads" off). Render() mixes the
+// buffer that the callback drains ("update threads" off); with nothing to
+// play the device rests until a sound starts. Render() mixes the
 // next frames directly; tests call it to hear exactly what would be played.
 //
 // Sync callbacks run inside the mixer with its lock held, on whatever thread
@@ -106,6 +107,16 @@ bool Pause();  // output and every channel stand still
 bool Start();
 // Mixes the next frames (stereo interleaved floats) as the device would get them.
 void Render(float* out, int frames);
+
+// Test seams. The output device rests (its thread asleep) while it has nothing
+// to play: no channel playing (a pushed stream that played all it was given
+// plays nothing) and no slide running, or with update threads
+// off nothing mixed ahead, or the output paused. The tap sees each buffer the
+// device is given (stereo interleaved frames), on the device's thread with the
+// mixer's lock held; nullptr removes it.
+bool OutputResting();
+using OutputTap = void (*)(const float* frames, int count, void* user);
+void SetOutputTap(OutputTap tap, void* user);
 
 // Samples.
 Handle SampleLoad(const FileRange& range, std::uint32_t maxPlaybacks, std::uint32_t flags);

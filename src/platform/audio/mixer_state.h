@@ -1,6 +1,7 @@
 #pragma once
 // The mixer's internal records, shared by its source files.
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -97,6 +98,14 @@ struct MixerState {
   std::vector<float> ahead;
   std::size_t aheadStart = 0;  // first waiting value
   std::size_t aheadCount = 0;  // waiting values
+  // The output device rests while it has nothing to play: its callback waits
+  // on outputWake instead of mixing silence, so the device's thread sleeps.
+  // An operation that gives it something to play wakes it (MixerLock).
+  std::condition_variable outputWake;
+  bool outputResting = false;
+  bool outputClosing = false;  // the device is being closed: no rest
+  OutputTap outputTap = nullptr;
+  void* outputTapUser = nullptr;
 
   void DropAhead() { aheadStart = aheadCount = 0; }
 
@@ -114,6 +123,26 @@ void RenderLocked(MixerState& state, float* out, int frames);
 // The device, in output.cpp.
 bool OpenOutput();
 void CloseOutput();
-void PauseOutput(bool pause);
+// Whether the device has something to play: audio mixed ahead (update threads
+// off), or a channel playing (a pushed stream only while it has data left) or
+// a slide running (update threads on). Pause() leaves it nothing.
+bool HasOutputWork(const MixerState& state);
+// Wakes the resting device when it has something to play again; lock held.
+void WakeOutputIfDue(MixerState& state);
+
+// The lock of the mixer's operations: on release it wakes the resting device
+// when the operation gave it something to play (a channel started, a slide
+// set, audio mixed ahead, the output started again), so that no sound waits.
+class MixerLock {
+ public:
+  explicit MixerLock(MixerState& state) : state_(state), lock_(state.mutex) {}
+  ~MixerLock() { WakeOutputIfDue(state_); }
+  MixerLock(const MixerLock&) = delete;
+  MixerLock& operator=(const MixerLock&) = delete;
+
+ private:
+  MixerState& state_;
+  std::lock_guard<std::mutex> lock_;
+};
 
 }  // namespace kiv::audio::detail

@@ -1,38 +1,92 @@
 // The output device: an SDL audio device at 44,100 Hz, stereo, 32-bit float.
 // Its callback mixes directly while the update threads are on, and otherwise
-// plays what Update() mixed ahead (silence when that runs dry).
+// plays what Update() mixed ahead (silence when that runs dry). With nothing
+// to play it rests: SDL's device thread keeps waking for every buffer even
+// while the device is paused, so the callback itself waits until a sound starts.
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/audio/mixer_state.h"
 
 namespace kiv::audio::detail {
 namespace {
 
+// The longest rest before the callback hands the device a buffer of silence
+// and looks again. SDL holds the device's lock meanwhile, so whatever else
+// takes it waits at most this long: a lost device's notice, or SDL_Quit() or
+// SDL_QuitSubSystem(SDL_INIT_AUDIO) called with the device still open
+// (Free() ends the rest before it closes the device).
+constexpr std::chrono::milliseconds kLongestRest{1000};
+
 SDL_AudioDeviceID outputDevice = 0;
+
+// A pushed stream (speech) that has played all it was given stays playing
+// but mixes nothing until more is put, which wakes the device.
+bool WaitsForPushedData(const Channel& channel) {
+  return channel.kind == ChannelKind::kPush && channel.source->AwaitsData() &&
+         static_cast<std::size_t>(channel.phase) >= channel.bufferFrames;
+}
+
+// Waits, lock held, while the device has nothing to play. A wake that finds
+// nothing to play after all (the output paused again meanwhile) rests on.
+void RestWhileIdle(MixerState& state, std::unique_lock<std::mutex>& lock) {
+  const auto until = std::chrono::steady_clock::now() + kLongestRest;
+  while (!state.outputClosing && !HasOutputWork(state)) {
+    state.outputResting = true;
+    if (state.outputWake.wait_until(lock, until) == std::cv_status::timeout) break;
+  }
+  state.outputResting = false;
+}
 
 void OutputCallback(void* /*user*/, Uint8* stream, int length) {
   MixerState& state = State();
   auto* out = reinterpret_cast<float*>(stream);
   const int frames = length / static_cast<int>(2 * sizeof(float));
-  std::lock_guard<std::mutex> lock(state.mutex);
+  std::unique_lock<std::mutex> lock(state.mutex);
+  RestWhileIdle(state, lock);
   if (state.updateThreads) {
-    RenderLocked(state, out, frames);
-    return;
+    RenderLocked(state, out, frames);  // silence while paused
+  } else if (state.paused) {
+    // What was mixed ahead waits for Start(), however long the rest lasted.
+    std::fill(out, out + static_cast<std::size_t>(frames) * 2, 0.0f);
+  } else {
+    const std::size_t values = std::min(state.aheadCount, static_cast<std::size_t>(frames) * 2);
+    for (std::size_t copied = 0; copied < values;) {
+      const std::size_t piece = std::min(values - copied, kAheadValues - state.aheadStart);
+      std::copy_n(state.ahead.data() + state.aheadStart, piece, out + copied);
+      state.aheadStart = (state.aheadStart + piece) % kAheadValues;
+      state.aheadCount -= piece;
+      copied += piece;
+    }
+    std::fill(out + values, out + static_cast<std::size_t>(frames) * 2, 0.0f);
   }
-  const std::size_t values = std::min(state.aheadCount, static_cast<std::size_t>(frames) * 2);
-  for (std::size_t copied = 0; copied < values;) {
-    const std::size_t piece = std::min(values - copied, kAheadValues - state.aheadStart);
-    std::copy_n(state.ahead.data() + state.aheadStart, piece, out + copied);
-    state.aheadStart = (state.aheadStart + piece) % kAheadValues;
-    state.aheadCount -= piece;
-    copied += piece;
-  }
-  std::fill(out + values, out + static_cast<std::size_t>(frames) * 2, 0.0f);
+  if (state.outputTap) state.outputTap(out, frames, state.outputTapUser);
 }
 
 }  // namespace
+
+bool HasOutputWork(const MixerState& state) {
+  if (state.paused) return false;
+  if (!state.updateThreads) return state.aheadCount > 0;
+  for (const auto& [handle, channel] : state.channels) {
+    if (channel->state == kActivePlaying && channel->source && !(channel->flags & kFlagDecode) &&
+        !WaitsForPushedData(*channel))
+      return true;
+    // A slide runs on with the mixed time, on a stopped channel too.
+    for (const Slide& slide : channel->slides) {
+      if (slide.active) return true;
+    }
+  }
+  return false;
+}
+
+void WakeOutputIfDue(MixerState& state) {
+  if (!state.outputResting || !HasOutputWork(state)) return;
+  state.outputResting = false;
+  state.outputWake.notify_one();
+}
 
 bool OpenOutput() {
   if (outputDevice != 0) return true;
@@ -55,13 +109,18 @@ bool OpenOutput() {
 
 void CloseOutput() {
   if (outputDevice == 0) return;
+  MixerState& state = State();
+  // Closing takes the device's lock, which a resting callback holds: end the rest first.
+  {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.outputClosing = true;
+    state.outputWake.notify_all();
+  }
   SDL_CloseAudioDevice(outputDevice);
   outputDevice = 0;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-void PauseOutput(bool pause) {
-  if (outputDevice != 0) SDL_PauseAudioDevice(outputDevice, pause ? 1 : 0);
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.outputClosing = false;
 }
 
 }  // namespace kiv::audio::detail

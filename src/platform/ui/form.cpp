@@ -28,7 +28,7 @@ constexpr int kSettleFrames = 3;
 // The pump's rest while a form has frames to draw: one frame each 10 ms.
 constexpr std::uint32_t kFrameRest = 10;
 // The longest rest with nothing due: the pump looks again this often.
-constexpr std::uint32_t kLongestRest = 250;
+constexpr std::uint32_t kLongestRest = 1000;
 
 }  // namespace
 
@@ -500,21 +500,18 @@ void WaitForEvents() {
   }
   // Drivers with a display connection block on it until an event or the
   // time-out. SDL polls the others each millisecond inside its wait, which
-  // costs more than it saves: they are looked at each frame's rest instead.
+  // costs more than it saves; and they have no user whose events could come
+  // meanwhile (the program's own calls queue theirs at once): they are looked
+  // at once, then the rest lasts until what is due.
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string_view name = driver ? driver : "";
   if (name == "x11" || name == "wayland") {
     SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
     return;
   }
-  const std::uint32_t start = os::GetTickCount();
-  for (;;) {
-    SDL_PumpEvents();
-    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
-    const std::uint32_t passed = os::GetTickCount() - start;
-    if (passed >= wait) return;
-    os::Sleep(std::min(wait - passed, kFrameRest));
-  }
+  SDL_PumpEvents();
+  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+  os::Sleep(wait);
 }
 
 std::uint64_t FramesDrawn(const Form& form) {

@@ -118,9 +118,10 @@ class Form {
 void DoEvents();
 // The pump's rest between rounds: until the window system has an event, a
 // timer or a caret's blink is due or a form has frames to draw (10 ms
-// apart), at most 250 ms. On
-// a clock other than the system's (tests, the play harness) it sleeps 10 ms
-// on that clock.
+// apart), at most a second. Without a display connection to wait on
+// (offscreen) it looks for events once, then rests that long. On a clock
+// other than the system's (tests, the play harness) it sleeps 10 ms on that
+// clock.
 void WaitForEvents();
 bool AnyFormLoaded();
 
