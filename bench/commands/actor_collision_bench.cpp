@@ -11,8 +11,10 @@
 //   reads are the same work with the broad phase and with the old loop, so
 //   the time of a round says little; each iteration runs the round without
 //   the questions too, from the same state, and its time is the question's
-//   own share: the round with the questions minus the round without them.
-//   The counter "round" is the whole round with the questions.
+//   own share: the round with the questions minus the round without them
+//   (the median of five such pairs). Both rounds are timed in the thread's
+//   processor time. The counter
+//   "round" is the whole round with the questions.
 // Each runs with the collision broad phase, whose boxes a script's run
 // trusts between the commands that may place objects, and, as the baseline,
 // with the old loop that tests every object of every list (useBroadPhase
@@ -22,11 +24,13 @@
 // rounds, so that which questions hit counts) must be those of the old loop.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
+#include <array>
+#include <ctime>
 #include <map>
 #include <random>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "commands/actor_executor.h"
@@ -81,8 +85,8 @@ std::int32_t Hits(const World& world, std::int32_t script) {
   return VarToLong(scriptGlobals.variables.back().value);
 }
 
-World& SetUpWorld() {
-  static World world = [] {
+const World& SetUpWorld() {
+  static const World world = [] {
     World w;
     bench::ResetScriptBench();
     w.map = bench::MakeWalledMap(kSize);
@@ -180,32 +184,58 @@ const Round& RoundFor(Between between, std::int32_t count) {
   return rounds.emplace(key, round).first->second;
 }
 
+// The processor time this thread has used: a round that is preempted on a
+// loaded machine does not count the time it waited, which would otherwise
+// swamp the small difference between the two rounds.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The time of one run of the script from the characters' first places.
+double RoundSeconds(const World& world, std::int32_t script) {
+  RestorePlaces(world);
+  const double start = ThreadSeconds();
+  RunBenchScript(script, 0);
+  return ThreadSeconds() - start;
+}
+
+// Pairs of rounds per iteration: the iteration's time is the median of their
+// differences, so that a pair that a burst of other work on the machine
+// lengthened does not swamp a share of a few per cent of the round.
+constexpr int kPairs = 5;
+
 // Arguments: the characters placed or read before each question, and the
-// broad phase (1) or the old loop (0). The time is the questions' own share.
+// broad phase (1) or the old loop (0). The time is the questions' own share;
+// the two rounds of a pair take turns going first, so that neither always
+// follows the other's traces in the caches.
 void QuestionShare(benchmark::State& state, Between between) {
   const World& world = SetUpWorld();
   const Round& round = RoundFor(between, static_cast<std::int32_t>(state.range(0)));
   useBroadPhase = state.range(1) != 0;
   std::int32_t hits = 0;
   double whole = 0.0;
-  using Clock = std::chrono::steady_clock;
+  bool quietFirst = true;
+  std::array<double, kPairs> shares{};
   for (auto _ : state) {
-    RestorePlaces(world);
-    const Clock::time_point quietStart = Clock::now();
-    RunBenchScript(round.quiet, 0);
-    const Clock::time_point quietEnd = Clock::now();
-    RestorePlaces(world);
-    const Clock::time_point start = Clock::now();
-    RunBenchScript(round.asking, 0);
-    const Clock::time_point end = Clock::now();
-    hits = VarToLong(scriptGlobals.variables.back().value);
-    const double asking = std::chrono::duration<double>(end - start).count();
-    whole += asking;
-    state.SetIterationTime(asking - std::chrono::duration<double>(quietEnd - quietStart).count());
+    for (double& share : shares) {
+      double quiet = 0.0;
+      if (quietFirst) quiet = RoundSeconds(world, round.quiet);
+      const double asking = RoundSeconds(world, round.asking);
+      hits = VarToLong(scriptGlobals.variables.back().value);
+      if (!quietFirst) quiet = RoundSeconds(world, round.quiet);
+      if (hits != round.expected) break;
+      quietFirst = !quietFirst;
+      whole += asking;
+      share = asking - quiet;
+    }
+    std::nth_element(shares.begin(), shares.begin() + kPairs / 2, shares.end());
+    state.SetIterationTime(shares[kPairs / 2]);
   }
   useBroadPhase = true;
   state.counters["hits"] = hits;
-  state.counters["round"] = benchmark::Counter(whole, benchmark::Counter::kAvgIterations);
+  state.counters["round"] = benchmark::Counter(whole / kPairs, benchmark::Counter::kAvgIterations);
   state.SetItemsProcessed(state.iterations() * kRoundQuestions);
   if (hits != round.expected || hits == 0) state.SkipWithError("the hits differ from the old loop's");
 }
@@ -222,5 +252,7 @@ void Counts(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_ScriptCollisionAmong2000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScriptMoveThenCollisionAmong2000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuestionAmongPlacements)->Apply(Counts)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_QuestionAmongReads)->Apply(Counts)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A fixed count of rounds: the minimum time would count only the questions'
+// share, and run a round with the old loop far more often than needed.
+BENCHMARK(BM_QuestionAmongPlacements)->Apply(Counts)->UseManualTime()->Iterations(12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QuestionAmongReads)->Apply(Counts)->UseManualTime()->Iterations(12)->Unit(benchmark::kMicrosecond);
