@@ -10,11 +10,10 @@
 //   Char("W" & j).X) the characters W1 .. WK before each. The placements and
 //   reads are the same work with the broad phase and with the old loop, so
 //   the time of a round says little; each iteration runs the round without
-//   the questions too, from the same state, and its time is the question's
-//   own share: the round with the questions minus the round without them
-//   (the median of five such pairs). Both rounds are timed in the thread's
-//   processor time. The counter
-//   "round" is the whole round with the questions.
+//   the questions too, from the same state, and the counter "share" is the
+//   questions' own share: the round with the questions minus the round
+//   without them (the median of five such pairs). Both rounds are timed in
+//   the thread's processor time.
 // Each runs with the collision broad phase, whose boxes a script's run
 // trusts between the commands that may place objects, and, as the baseline,
 // with the old loop that tests every object of every list (useBroadPhase
@@ -201,14 +200,18 @@ double RoundSeconds(const World& world, std::int32_t script) {
   return ThreadSeconds() - start;
 }
 
-// Pairs of rounds per iteration: the iteration's time is the median of their
+// Pairs of rounds per iteration: the iteration's share is the median of their
 // differences, so that a pair that a burst of other work on the machine
 // lengthened does not swamp a share of a few per cent of the round.
 constexpr int kPairs = 5;
 
 // Arguments: the characters placed or read before each question, and the
-// broad phase (1) or the old loop (0). The time is the questions' own share;
-// the two rounds of a pair take turns going first, so that neither always
+// broad phase (1) or the old loop (0). The counter "share" is the questions'
+// own share of a round in microseconds, "round" the whole round with the
+// questions (the benchmark's time is that of the pairs of rounds). It is a
+// counter, not the benchmark's manual time: a share near zero would keep the
+// library adding iterations until the manual time reached its minimum. The
+// two rounds of a pair take turns going first, so that neither always
 // follows the other's traces in the caches.
 void QuestionShare(benchmark::State& state, Between between) {
   const World& world = SetUpWorld();
@@ -216,6 +219,7 @@ void QuestionShare(benchmark::State& state, Between between) {
   useBroadPhase = state.range(1) != 0;
   std::int32_t hits = 0;
   double whole = 0.0;
+  double shared = 0.0;
   bool quietFirst = true;
   std::array<double, kPairs> shares{};
   for (auto _ : state) {
@@ -231,12 +235,12 @@ void QuestionShare(benchmark::State& state, Between between) {
       share = asking - quiet;
     }
     std::nth_element(shares.begin(), shares.begin() + kPairs / 2, shares.end());
-    state.SetIterationTime(shares[kPairs / 2]);
+    shared += shares[kPairs / 2];
   }
   useBroadPhase = true;
   state.counters["hits"] = hits;
-  state.counters["round"] = benchmark::Counter(whole / kPairs, benchmark::Counter::kAvgIterations);
-  state.SetItemsProcessed(state.iterations() * kRoundQuestions);
+  state.counters["share"] = benchmark::Counter(shared * 1e6, benchmark::Counter::kAvgIterations);
+  state.counters["round"] = benchmark::Counter(whole * 1e6 / kPairs, benchmark::Counter::kAvgIterations);
   if (hits != round.expected || hits == 0) state.SkipWithError("the hits differ from the old loop's");
 }
 
@@ -252,7 +256,5 @@ void Counts(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_ScriptCollisionAmong2000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScriptMoveThenCollisionAmong2000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-// A fixed count of rounds: the minimum time would count only the questions'
-// share, and run a round with the old loop far more often than needed.
-BENCHMARK(BM_QuestionAmongPlacements)->Apply(Counts)->UseManualTime()->Iterations(12)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_QuestionAmongReads)->Apply(Counts)->UseManualTime()->Iterations(12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QuestionAmongPlacements)->Apply(Counts)->Iterations(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuestionAmongReads)->Apply(Counts)->Iterations(12)->Unit(benchmark::kMillisecond);
