@@ -256,8 +256,7 @@ TEST_F(BroadPhaseTest, NotedMovesSurviveEveryChangeOfTheList) {
     std::function<void()> change;
   };
   const ListChange changes[] = {
-      {"the last characters cut off unnoted",
-       [&] { w.M().actors.resize(w.M().actors.size() - 20); }},
+      {"the last characters cut off unnoted", [&] { w.M().actors.resize(w.M().actors.size() - 20); }},
       {"a noted character erased, the references shifted",
        [&] {
          const std::int32_t gone = w.M().broadPhase.movedActors.front();
