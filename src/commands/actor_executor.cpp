@@ -43,10 +43,12 @@ void TypedFieldTail(ActorCall& call) {
   call.byte = nullptr;
 }
 
-// Notes the actor to the collision broad phase, if it is still there.
+// Notes the actor to the collision broad phase if it is still there and its
+// box is no longer the one listed: a read, or an assignment that leaves the
+// box as it was, notes nothing, so that the next query has nothing to place.
 void NoteActor(std::int32_t map, std::int32_t index) {
   if (map <= gameData.maps.LastIndex() && index < static_cast<std::int32_t>(gameData.maps[map].actors.size())) {
-    NoteActorMoved(gameData.maps[map], index);
+    NoteActorIfMoved(gameData.maps[map], index);
   }
 }
 
@@ -92,8 +94,9 @@ void ScriptActorProperty(std::int32_t code, ScriptValue& object, std::int32_t ar
 
   // A call that places at most this actor (a read, an assignment or a
   // command: a move, a turn, a new scale or shape) keeps the collision broad
-  // phase's trust, and the actor is noted. Any other phase 2 may move, add or
-  // remove actors unnoted: the call runs with the trust suspended.
+  // phase's trust, and the actor is noted if it was placed. Any other phase 2
+  // may move, add or remove actors unnoted: the call runs with the trust
+  // suspended.
   if (property->phase2 == nullptr || property->phase2PlacesItself) {
     const ActorNoted noted{map, index};
     RunActorProperty(*property, code, object, argumentUpper, result, mode, value, lastToken, map, index, true);

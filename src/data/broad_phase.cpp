@@ -14,8 +14,6 @@ namespace {
 constexpr std::int32_t kColumnSize = 128;
 // Larger maps share their outer columns: answers stay right, only slower.
 constexpr std::int32_t kMostColumns = 512;
-// Beyond this many noted moves a full re-check is cheaper than the list.
-constexpr std::size_t kMostNotedMoves = 64;
 
 // The open trust scopes, and the stamp that every break of trust, opening and
 // closing of a scope moves on (a map trusted at an older stamp re-checks).
@@ -55,6 +53,17 @@ std::int32_t CellOf(std::int32_t pixel, std::int32_t count) {
 bool SamePlacement(const ShapePlacement& a, const ShapePlacement& b) {
   // Bitwise, so that a NaN placement counts as unchanged.
   return std::memcmp(&a, &b, sizeof(ShapePlacement)) == 0;
+}
+
+bool Noted(const MapBroadPhase& bp, std::int32_t actor) {
+  return actor >= 0 && static_cast<std::size_t>(actor) < bp.actorNoted.size() &&
+         bp.actorNoted[static_cast<std::size_t>(actor)] != 0;
+}
+
+// Empties the list of noted moves.
+void ForgetNotedMoves(MapBroadPhase& bp) {
+  for (std::int32_t actor : bp.movedActors) bp.actorNoted[static_cast<std::size_t>(actor)] = 0;
+  bp.movedActors.clear();
 }
 
 std::size_t CountOf(const Map& m, BroadPhaseKind kind) {
@@ -143,7 +152,7 @@ void Reset(MapBroadPhase& bp, std::int32_t columns, std::int32_t rows) {
     list.seen.clear();
     list.cells.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), {});
   }
-  bp.movedActors.clear();
+  ForgetNotedMoves(bp);
   bp.dirty = true;
 }
 
@@ -167,7 +176,7 @@ void Sync(Map& m) {
   for (std::int32_t k = 0; k < kBroadKindCount; ++k) MatchCount(m, static_cast<BroadPhaseKind>(k));
   if (bp.dirty || !BoxesTrusted(bp)) {
     bp.dirty = false;
-    bp.movedActors.clear();
+    ForgetNotedMoves(bp);
     for (std::int32_t k = 0; k < kBroadKindCount; ++k) {
       const auto kind = static_cast<BroadPhaseKind>(k);
       const auto count = static_cast<std::int32_t>(bp.lists[kind].objects.size());
@@ -176,9 +185,24 @@ void Sync(Map& m) {
     if (trustDepth > 0) bp.trustedAt = trustStamp;
     return;
   }
-  for (std::int32_t actor : bp.movedActors)
-    if (actor >= 0 && static_cast<std::size_t>(actor) < m.actors.size()) Refresh(m, kBroadActors, actor);
-  bp.movedActors.clear();
+  // The noted records lie apart and whatever placed them has mostly pushed
+  // them out of the cache: fetching a few ahead overlaps their loads.
+  constexpr std::size_t kFetchAhead = 4;
+  const std::vector<std::int32_t>& moved = bp.movedActors;
+  const std::vector<BroadPhaseObject>& listed = bp.lists[kBroadActors].objects;
+  for (std::size_t k = 0; k < moved.size(); ++k) {
+    if (k + kFetchAhead < moved.size()) {
+      const auto ahead = static_cast<std::size_t>(moved[k + kFetchAhead]);
+      if (ahead < m.actors.size() && ahead < listed.size()) {
+        __builtin_prefetch(&m.actors[ahead].x);
+        __builtin_prefetch(&m.actors[ahead].collisionShape);
+        __builtin_prefetch(&listed[ahead]);
+        __builtin_prefetch(&listed[ahead].box);
+      }
+    }
+    if (static_cast<std::size_t>(moved[k]) < m.actors.size()) Refresh(m, kBroadActors, moved[k]);
+  }
+  ForgetNotedMoves(bp);
   if (bp.turnActor >= 0 && static_cast<std::size_t>(bp.turnActor) < m.actors.size())
     Refresh(m, kBroadActors, bp.turnActor);
 }
@@ -228,10 +252,7 @@ std::vector<std::pair<BroadPhaseKind, std::int32_t>> BroadPhaseUnnotedChanges(co
     if (list.objects.size() != CountOf(map, kind)) continue;
     for (std::size_t i = 0; i < list.objects.size(); ++i) {
       const auto index = static_cast<std::int32_t>(i);
-      if (kind == kBroadActors && (index == bp.turnActor || std::find(bp.movedActors.begin(), bp.movedActors.end(),
-                                                                       index) != bp.movedActors.end())) {
-        continue;
-      }
+      if (kind == kBroadActors && (index == bp.turnActor || Noted(bp, index))) continue;
       ShapePlacement placement;
       const CollisionShape& shape = SourceOf(map, kind, i, placement);
       const BroadPhaseObject& o = list.objects[i];
@@ -267,7 +288,7 @@ ShapePlacement ActorShapePlacement(const Actor& a) {
 
 void MarkBroadPhaseDirty(Map& map) {
   map.broadPhase.dirty = true;
-  map.broadPhase.movedActors.clear();
+  ForgetNotedMoves(map.broadPhase);
 }
 
 void SetBroadPhaseMovesNoted(Map& map, bool noted) {
@@ -283,14 +304,34 @@ void MarkEveryBroadPhaseDirty() {
 
 void NoteActorMoved(Map& map, std::int32_t actor) {
   MapBroadPhase& bp = map.broadPhase;
-  if (bp.dirty) return;
-  // A call that notes its actor before and after its world operations is listed once.
-  if (!bp.movedActors.empty() && bp.movedActors.back() == actor) return;
-  if (bp.movedActors.size() >= kMostNotedMoves) {
+  if (bp.dirty || actor < 0) return;
+  const std::size_t index = static_cast<std::size_t>(actor);
+  // A character that is not (yet) in the list has no box to place again:
+  // the whole map is re-checked, as after any change of the list.
+  if (index >= map.actors.size()) {
     MarkBroadPhaseDirty(map);
     return;
   }
+  if (bp.actorNoted.size() < map.actors.size()) bp.actorNoted.resize(map.actors.size(), 0);
+  // Listed once however often it moves before the next query.
+  if (bp.actorNoted[index] != 0) return;
+  bp.actorNoted[index] = 1;
   bp.movedActors.push_back(actor);
+}
+
+void NoteActorIfMoved(Map& map, std::int32_t actor) {
+  const MapBroadPhase& bp = map.broadPhase;
+  if (bp.dirty || Noted(bp, actor)) return;
+  const BroadPhaseList& list = bp.lists[kBroadActors];
+  if (actor >= 0 && static_cast<std::size_t>(actor) < map.actors.size() &&
+      list.objects.size() == map.actors.size()) {
+    const BroadPhaseObject& listed = list.objects[static_cast<std::size_t>(actor)];
+    const Actor& a = map.actors[static_cast<std::size_t>(actor)];
+    if (listed.cached && SamePlacement(listed.placement, ActorShapePlacement(a)) &&
+        listed.shape == a.collisionShape)
+      return;
+  }
+  NoteActorMoved(map, actor);
 }
 
 const std::vector<std::int32_t>& BroadPhaseCandidates(Map& map, BroadPhaseKind kind, const Box& box) {

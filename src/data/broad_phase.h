@@ -100,8 +100,14 @@ bool BroadPhaseInUse(const Map& map);
 // the broad phase of). Empty when every later query is sound.
 std::vector<std::pair<BroadPhaseKind, std::int32_t>> BroadPhaseUnnotedChanges(const Map& map);
 
-// A character whose position, turn, scale or shape changed.
+// A character whose position, turn, scale or shape changed: placed again
+// before the next query, however many were noted since the last.
 void NoteActorMoved(Map& map, std::int32_t actor);
+
+// The same, only when the character's placement or shape differs from what
+// its listed box was computed from: for callers that may or may not have
+// placed it, as a script's property call, which mostly reads.
+void NoteActorIfMoved(Map& map, std::int32_t actor);
 
 // The character whose turn runs (-1: none); while moves are noted it is
 // re-checked before every query whether its moves were noted or not.

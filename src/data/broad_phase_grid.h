@@ -56,8 +56,11 @@ struct MapBroadPhase {
   std::int32_t columns = 0;
   std::int32_t rows = 0;
   std::array<BroadPhaseList, kBroadKindCount> lists;
-  // Characters that moved since the last query; beyond a few the map is dirty.
+  // Characters that moved since the last query, each once, however many:
+  // the next query places them again instead of re-checking every object.
   std::vector<std::int32_t> movedActors;
+  // Per character index: 1 while it is in movedActors.
+  std::vector<std::uint8_t> actorNoted;
   // The character whose turn the Character System is running: re-checked
   // before every query, so that its own writes never need a note.
   std::int32_t turnActor = -1;

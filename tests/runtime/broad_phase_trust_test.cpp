@@ -8,7 +8,9 @@
 //   every object answers;
 // - a script that places a character (position, turn, scale, shape, the move
 //   commands) and then asks finds it where it now is, and the placement
-//   keeps the trust: the character is noted, not every box re-checked.
+//   keeps the trust: the character is noted, not every box re-checked;
+// - a script that only reads where characters are notes none of them,
+//   however many it reads, and one that places characters notes each once.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,6 +51,21 @@ std::string UnnotedChanges() {
     }
   }
   return found;
+}
+
+// Runs the text as a script of the map; what it returned.
+std::int32_t RunMapScript(std::int32_t map, const std::u16string& text) {
+  Script script;
+  script.text = text;
+  CompileScript(script);
+  LinkScript(script, true);
+  const std::int32_t index = RegisterScript(script);
+  CallFrame frame;
+  frame.ownerMap = map;
+  PushCallFrame(frame, scriptTable.scripts.at(static_cast<std::size_t>(index)));
+  const Variant result = ScriptExecute(index, 0, true);
+  PopCallFrame();
+  return VarToLong(result);
 }
 
 class BroadPhaseTrustSweep : public ObjectSweepTest, public ::testing::WithParamInterface<const char*> {
@@ -258,21 +275,6 @@ class BroadPhaseMoveThenAsk : public ObjectSweepTest, public ::testing::WithPara
                        "\r\nReturn(before * 10 + " + ask + ")");
   }
 
-  // Runs the text as a script of the Town; what it returned.
-  std::int32_t Run(const std::u16string& text) {
-    Script script;
-    script.text = text;
-    CompileScript(script);
-    LinkScript(script, true);
-    const std::int32_t index = RegisterScript(script);
-    CallFrame frame;
-    frame.ownerMap = MapNamed(u"Town");
-    PushCallFrame(frame, scriptTable.scripts.at(static_cast<std::size_t>(index)));
-    const Variant result = ScriptExecute(index, 0, true);
-    PopCallFrame();
-    return VarToLong(result);
-  }
-
   std::string part_;  // the name of the Hero's first part
   std::string set_;   // and of its sprite set
 };
@@ -280,23 +282,85 @@ class BroadPhaseMoveThenAsk : public ObjectSweepTest, public ::testing::WithPara
 TEST_P(BroadPhaseMoveThenAsk, FindsTheCharacterWhereItNowIs) {
   useBroadPhase = false;
   StartRow();
-  const std::int32_t loop = Run(RowScript());
+  const std::int32_t loop = RunMapScript(MapNamed(u"Town"), RowScript());
   // The place is free before the placement and the Hero's after it.
   EXPECT_EQ(loop, 1) << GetParam().label;
   useBroadPhase = true;
   const std::int32_t town = StartRow();
-  EXPECT_EQ(Run(RowScript()), loop) << GetParam().label;
+  EXPECT_EQ(RunMapScript(MapNamed(u"Town"), RowScript()), loop) << GetParam().label;
   // Ending on the placement, the script leaves the Hero noted and the other
   // boxes trusted.
   StartRow();
   std::u16string placeOnly = RowScript();
   placeOnly.resize(placeOnly.rfind(u"\r\nReturn"));
-  Run(placeOnly);
+  RunMapScript(town, placeOnly);
   EXPECT_FALSE(gameData.maps[town].broadPhase.dirty) << GetParam().label << " suspended the trust";
 }
 
 INSTANTIATE_TEST_SUITE_P(Placements, BroadPhaseMoveThenAsk, ::testing::ValuesIn(kPlacements),
                          [](const ::testing::TestParamInfo<Placement>& info) { return std::string(info.param.label); });
+
+// A script that reads where characters are (place, turn, scale, shape) notes
+// nothing to the broad phase, however many characters it reads, so that the
+// next question has nothing to place again and re-checks no box; one that
+// places characters notes each of them once, however many.
+struct Noting {
+  const char* label;
+  const char* script;                  // with a local s to read into
+  std::vector<const char16_t*> noted;  // the names of the characters noted
+  int readersPlaced = 0;               // and R1 .. R<this>, after them
+};
+
+void PrintTo(const Noting& row, std::ostream* os) { *os << row.label; }
+
+// Ahead of every row's statements: a row that loops over R1 .. R<count>
+// ends with "IF i < count / GOTO top"; any other runs once.
+constexpr const char16_t* kEachReader = u"LOCAL s\r\nLOCAL i\r\nSET s = 0\r\nSET i = 0\r\n:top\r\nSET i = i + 1\r\n";
+
+const Noting kNotings[] = {
+    {"Place", "SET s = Actor(\"Hero\").X + Actor(\"Hero\").Y + Actor(\"Hero\").Z + Char(\"Watch\").X", {}},
+    {"Turn",
+     "SET s = Actor(\"Hero\").DirectionAngle + Actor(\"Hero\").Rotation + Actor(\"Hero\").DirectionAngleY\r\n"
+     "SET s = Actor(\"Hero\").Direction",
+     {}},
+    {"Scale", "SET s = Actor(\"Hero\").ScaleX + Actor(\"Hero\").ScaleY + Char(\"Watch\").ScaleX", {}},
+    {"SeventyRead", "SET s = s + Char(\"R\" & i).X\r\nIF i < 70\r\nGOTO top\r\nENDIF", {}},
+    {"HundredReadTwice", "SET s = s + Char(\"R\" & i).X + Char(\"R\" & i).Y\r\nIF i < 100\r\nGOTO top\r\nENDIF", {}},
+    {"SamePlaceTwice", "SET Actor(\"Hero\").X = 448\r\nSET Actor(\"Hero\").X = Actor(\"Hero\").X + 2", {u"Hero"}},
+    {"SeventyPlaced", "SET Char(\"R\" & i).X = 200 + i\r\nIF i < 70\r\nGOTO top\r\nENDIF", {}, 70},
+};
+
+class BroadPhaseNotes : public ObjectSweepTest, public ::testing::WithParamInterface<Noting> {};
+
+TEST_P(BroadPhaseNotes, OnlyPlacementsAreNoted) {
+  const Noting& row = GetParam();
+  StartWorld();
+  const std::int32_t town = MapNamed(u"Town");
+  // A hundred more characters to read, R1 .. R100.
+  for (int n = 1; n <= 100; ++n) {
+    Actor reader = gameData.maps[town].actors.at(1);
+    reader.name = u"Character R" + Utf8ToUtf16(std::to_string(n));
+    reader.x = static_cast<float>(10 + 4 * n);
+    gameData.maps[town].actors.push_back(reader);
+  }
+  const BroadPhaseTrustScope trusted;
+  TrustEveryMap();
+  RunMapScript(town, kEachReader + Utf8ToUtf16(row.script));
+  const MapBroadPhase& bp = gameData.maps[town].broadPhase;
+  EXPECT_FALSE(bp.dirty) << row.label;
+  std::vector<std::string> noted, expected;
+  for (const std::int32_t actor : bp.movedActors)
+    noted.push_back(Utf16ToUtf8(gameData.maps[town].actors.at(static_cast<std::size_t>(actor)).name.str()));
+  for (const char16_t* name : row.noted) expected.push_back(Utf16ToUtf8(name));
+  for (int n = 1; n <= row.readersPlaced; ++n) expected.push_back("Character R" + std::to_string(n));
+  EXPECT_EQ(noted, expected) << row.label;
+  EXPECT_EQ(UnnotedChanges(), "") << row.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, BroadPhaseNotes, ::testing::ValuesIn(kNotings),
+                         [](const ::testing::TestParamInfo<Noting>& info) {
+                           return std::string(info.param.label);
+                         });
 
 }  // namespace
 }  // namespace kiv::test

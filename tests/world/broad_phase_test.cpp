@@ -4,7 +4,10 @@
 // characters move, turn, change shape, leave and arrive.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "data/broad_phase.h"
 #include "data/game_data.h"
@@ -164,6 +167,149 @@ TEST_F(BroadPhaseTest, EveryAnswerMatchesTheTestOfEveryObject) {
   // The replay meets every kind of answer, not only misses.
   EXPECT_GT(blocked_, 500) << blocked_;
   EXPECT_GT(withCharacterHits_, 100) << withCharacterHits_;
+}
+
+// However many characters move between two queries, each is noted once and
+// placed again before the next query, without re-checking the whole map,
+// and every answer stays that of the test of every object. The characters
+// jump anywhere on the map, out of every column they were listed in.
+TEST_F(BroadPhaseTest, EveryNotedMoveIsPlacedAgainHoweverMany) {
+  Populate();
+  const auto count = static_cast<std::int32_t>(w.M().actors.size());
+  const CollisionShape probe = test::MakeBoxShape(Box{-10, -10, 10, 10, 0, 48});
+  // A first query leaves every box checked; from then on only notes count.
+  TestActorMove(w.map(), probe, ShapePlacement{10, 10}, -1, -1, -1, false, false);
+  int step = 0;
+  for (const std::int32_t moved : {1, 63, 64, 65, 200, count}) {
+    SCOPED_TRACE("moved " + std::to_string(moved));
+    for (int round = 0; round < 10; ++round, ++step) {
+      const std::int32_t first = Below(count);
+      std::vector<std::int32_t> jumped;
+      for (std::int32_t n = 0; n < moved; ++n) {
+        const std::int32_t c = (first + n) % count;
+        Actor& a = w.M().actors[static_cast<std::size_t>(c)];
+        a.x = Coordinate();
+        a.y = Coordinate();
+        NoteActorMoved(w.M(), c);
+        // Noted again after a second move: listed once.
+        a.heading = static_cast<float>(Below(628)) / 100.0f;
+        NoteActorMoved(w.M(), c);
+        jumped.push_back(c);
+      }
+      const MapBroadPhase& bp = w.M().broadPhase;
+      ASSERT_FALSE(bp.dirty);
+      ASSERT_EQ(bp.movedActors.size(), static_cast<std::size_t>(moved));
+      ASSERT_TRUE(BroadPhaseUnnotedChanges(w.M()).empty());
+      // Questions at the new places of some of the characters that jumped.
+      for (int k = 0; k < 3; ++k) {
+        const Actor target =
+            w.M().actors[static_cast<std::size_t>(jumped[static_cast<std::size_t>(Below(moved))])];
+        const std::int32_t asker = Below(count);
+        ASSERT_NO_FATAL_FAILURE(Compare(
+            [&](Answer& out) {
+              out.blocked = TestActorMove(w.map(), probe, ShapePlacement{target.x, target.y, target.z}, asker,
+                                          -1, -1, true, false);
+            },
+            step));
+        const LineSegment segment{
+            static_cast<std::int32_t>(target.x) - 60, static_cast<std::int32_t>(target.y),
+            static_cast<std::int32_t>(target.x) + 60, static_cast<std::int32_t>(target.y)};
+        ASSERT_NO_FATAL_FAILURE(Compare(
+            [&](Answer& out) {
+              out.trace.height = 10.0f;
+              out.blocked = TraceSegment(w.map(), segment, out.trace);
+            },
+            step));
+      }
+      EXPECT_TRUE(w.M().broadPhase.movedActors.empty());
+    }
+  }
+  EXPECT_GT(withCharacterHits_, 60) << withCharacterHits_;
+}
+
+// Whatever happens to the list of characters between the notes and the next
+// query (characters cut off the end unnoted, erased with their references
+// shifted, appended, the map marked dirty or its columns laid out anew), the
+// marks of the noted characters match the list of noted moves, a noted
+// character that is gone is never placed past the end of the list, the query
+// leaves nothing noted, and every answer stays that of the test of every
+// object.
+TEST_F(BroadPhaseTest, NotedMovesSurviveEveryChangeOfTheList) {
+  const auto marksMatchTheList = [&](const char* label) {
+    const MapBroadPhase& bp = w.M().broadPhase;
+    std::vector<int> listed(bp.actorNoted.size(), 0);
+    for (const std::int32_t actor : bp.movedActors) {
+      ASSERT_LT(static_cast<std::size_t>(actor), bp.actorNoted.size()) << label;
+      ++listed[static_cast<std::size_t>(actor)];
+    }
+    for (std::size_t i = 0; i < listed.size(); ++i)
+      ASSERT_EQ(listed[i], bp.actorNoted[i] != 0 ? 1 : 0) << label << ", character " << i;
+  };
+  const auto arrive = [&](int count) {
+    for (int k = 0; k < count; ++k) {
+      const std::int32_t c = w.AddCharacter(Coordinate(), Coordinate(), 0.0f, RandomBox(), Below(4) - 1);
+      NoteActorMoved(w.M(), c);
+    }
+  };
+  struct ListChange {
+    const char* label;
+    std::function<void()> change;
+  };
+  const ListChange changes[] = {
+      {"the last characters cut off unnoted", [&] { w.M().actors.resize(w.M().actors.size() - 20); }},
+      {"a noted character erased, the references shifted",
+       [&] {
+         const std::int32_t gone = w.M().broadPhase.movedActors.front();
+         ShiftCharacterRefs(w.map(), gone, -1, true);
+         w.M().actors.erase(w.M().actors.begin() + gone);
+       }},
+      {"characters appended and noted", [&] { arrive(5); }},
+      {"every character gone, a few arriving",
+       [&] {
+         w.M().actors.clear();
+         arrive(3);
+       }},
+      {"the map marked dirty", [&] { MarkBroadPhaseDirty(w.M()); }},
+      {"the columns laid out anew",
+       [&] {
+         // A query on a wider map lays out its columns anew; the width back
+         // lays them out again at the next query.
+         w.M().width += 64;
+         BroadPhaseCandidates(w.M(), kBroadActors, Box{0, 0, 10, 10, 0, 10});
+         w.M().width -= 64;
+       }},
+  };
+  const CollisionShape probe = test::MakeBoxShape(Box{-10, -10, 10, 10, 0, 48});
+  int step = 0;
+  for (const ListChange& row : changes) {
+    SCOPED_TRACE(row.label);
+    w.M().actors.clear();
+    Populate();
+    TestActorMove(w.map(), probe, ShapePlacement{10, 10}, -1, -1, -1, false, false);
+    // More than any fixed share of the list: the last forty and thirty more.
+    const auto count = static_cast<std::int32_t>(w.M().actors.size());
+    for (std::int32_t c = count - 40; c < count; ++c) Move(c);
+    for (int k = 0; k < 30; ++k) Move(Below(count - 40));
+    ASSERT_NO_FATAL_FAILURE(marksMatchTheList(row.label));
+    row.change();
+    ASSERT_NO_FATAL_FAILURE(marksMatchTheList(row.label));
+    for (int k = 0; k < 6; ++k, ++step) {
+      const auto now = static_cast<std::int32_t>(w.M().actors.size());
+      const std::int32_t at = Below(now);
+      const Actor target = w.M().actors[static_cast<std::size_t>(at)];
+      const std::int32_t asker = now > 1 ? (at + 1) % now : -1;
+      ASSERT_NO_FATAL_FAILURE(Compare(
+          [&](Answer& out) {
+            out.blocked = TestActorMove(w.map(), probe, ShapePlacement{target.x, target.y, target.z}, asker, -1, -1,
+                                        true, false);
+          },
+          step));
+      ASSERT_TRUE(w.M().broadPhase.movedActors.empty());
+      ASSERT_NO_FATAL_FAILURE(marksMatchTheList(row.label));
+      if (now > 1) Move(Below(now));
+    }
+  }
+  EXPECT_GT(withCharacterHits_, 10) << withCharacterHits_;
 }
 
 TEST_F(BroadPhaseTest, ACandidateThatMovedUnnoticedIsPlacedAgain) {
