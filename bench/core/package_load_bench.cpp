@@ -11,9 +11,9 @@
 // the baselines start from the same memory, with no malloc arena or freed
 // page warmed by an earlier run. Each run reports the page faults it took
 // (every thread of the child), and its bytes are checked against the
-// contents' checksums. Prints the load's ratio to each, min / median / max
-// over the repetitions. The load uses the cores it may run on (taskset limits
-// them).
+// contents' checksums. Prints the load's ratio to each in each repetition
+// (the load's n-th over the baseline's n-th), min / median / max of those
+// ratios. The load uses the cores it may run on (taskset limits them).
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
 #include <malloc.h>

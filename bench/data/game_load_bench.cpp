@@ -8,7 +8,8 @@
 // allocated and written before the timing, zlib's own speed with no allocation
 // nor first touch of a page. All report wall time, and CPU time of every
 // thread of the process (the parse inflates on helper threads). Prints the
-// load's ratio to each baseline, min / median / max over the repetitions.
+// load's ratio to each baseline in each repetition (the load's n-th over the
+// baseline's n-th), min / median / max of those ratios.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 

@@ -1,14 +1,14 @@
 #pragma once
 // The name of a record in a table that a NameIndex keys by name. It reads like
 // a const std::u16string; it cannot be changed in place, so that no writer can
-// leave the index behind:
-// - NameIndex::Rename writes the name of a record in its table and moves the
-//   record's key in that table's index;
-// - every other write is noted to the index of the table that holds the name,
-//   and to no other (see NameWriteWatch): an assignment, a move out of the
-//   name (it is left empty) and the destruction of a name (a table cut and
-//   filled again in the same storage keeps its size and place). The index follows the notes at its next look-up: a run of moves
-//   down by one is a removal, other writes re-key their records.
+// leave the index behind: every write of a name is noted to the index of the
+// table whose storage holds it, and to no other (see NameWriteWatch), whoever
+// makes the write. An assignment, a move out of the name (it is left empty)
+// and the destruction of a name (a table cut and filled again in the same
+// storage keeps its size and place) are all noted; so is a write through
+// NameIndex::Rename, which then moves the record's key itself when the note
+// reached its own index. The index follows the notes at its next look-up: a
+// run of moves down by one is a removal, other writes re-key their records.
 // Constructing a name notes nothing: a record appended at the end of a table
 // is keyed by the index's next look-up. Names are written on one thread.
 #include <cstddef>
@@ -49,8 +49,7 @@ class IndexedName {
     return *this;
   }
   // Writing a name from its text is noted to its table's index, which re-keys
-  // the record at its next look-up. A table's record is renamed without that
-  // through its index's Rename.
+  // the record at its next look-up (NameIndex::Rename writes here too).
   IndexedName& operator=(std::u16string text) {
     text_ = std::move(text);
     NoteWritten(this);
@@ -112,11 +111,6 @@ class IndexedName {
 
  private:
   friend class NameIndex;
-
-  // NameIndex::Rename's write, which keeps its table's index itself.
-  void Replace(std::u16string text) {
-    text_ = std::move(text);
-  }
 
   // The watch of this kind of record's tables, made by the first index that
   // keys one; it is never destroyed, so that names destroyed at exit find it.

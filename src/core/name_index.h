@@ -65,17 +65,31 @@ class NameIndex {
   template <typename Record>
   void Rename(std::vector<Record>& table, std::size_t position, std::u16string name) {
     IndexedName<Record>& stored = table[position].name;
-    // A record the index has not keyed yet is keyed with its new name later,
-    // and so is every record of an index that rebuilds.
+    // The write is noted as every write of a name is: when this index is
+    // behind its table, to the index that watches the storage the table holds
+    // now, if any (tables that swapped storage); a record this index has not
+    // keyed yet is keyed with its new name later, and so is every record of
+    // an index that rebuilds.
     if (!CatchUp(table) || static_cast<std::int32_t>(position) >= size_) {
-      stored.Replace(std::move(name));
+      stored = std::move(name);
       return;
     }
     const std::int32_t slot = slots_.At(static_cast<std::int32_t>(position));
     Unlink(slot);
-    stored.Replace(std::move(name));
+    stored = std::move(name);
+    // Caught up, this index watches the record's name and had no write
+    // pending: the one note is this write's, whose key moves here.
+    writes_.Clear();
     Link(slot, NameIndexKey(stored));
+    ++reKeyed_;
   }
+
+  // What the index did to follow its table, for tests: how many times it keyed
+  // the whole table (the first look-up and every rebuild), and how many
+  // records it re-keyed one by one after their names were written. A look-up
+  // of a table that did not change touches neither.
+  std::uint64_t Builds() const noexcept { return builds_; }
+  std::uint64_t ReKeyed() const noexcept { return reKeyed_; }
 
  private:
   // The records of one key: the first and last slot in table order.
@@ -104,8 +118,10 @@ class NameIndex {
     if (!dirty_.empty()) {
       // Slots cut since they were unlinked are gone or dead.
       for (const std::int32_t slot : dirty_) {
-        if (slot < slots_.Count() && slots_.Live(slot))
+        if (slot < slots_.Count() && slots_.Live(slot)) {
           Link(slot, NameIndexKey(table[static_cast<std::size_t>(slots_.Before(slot))].name));
+          ++reKeyed_;
+        }
       }
       dirty_.clear();
     }
@@ -120,6 +136,7 @@ class NameIndex {
       Clear(table.size());
       storage_ = table.data();
       built_ = true;
+      ++builds_;
     } else if (size == size_) {
       return;
     }
@@ -176,6 +193,8 @@ class NameIndex {
   mutable NameWriteWatch* watch_ = nullptr;
   // The records whose writes reach this index: positions [0, watchedSize_).
   mutable std::int32_t watchedSize_ = 0;
+  mutable std::uint64_t builds_ = 0;
+  mutable std::uint64_t reKeyed_ = 0;
 };
 
 }  // namespace kiv

@@ -352,6 +352,87 @@ TEST(NameIndexTest, AChangeInOneTableLeavesTheOthersIndexesTrue) {
   }
 }
 
+// A rename through the index of a table that holds another table's storage
+// for a while reaches the index that keys that storage.
+TEST(NameIndexTest, ARenameInStorageLentToAnotherTableReachesItsIndex) {
+  std::vector<Named> t1 = ThirtyNames();
+  std::vector<Named> t2 = ThirtyNames();
+  for (int k = 0; k < 30; ++k) {
+    t1.push_back(t1[static_cast<std::size_t>(k)]);
+    t2.push_back(t2[static_cast<std::size_t>(k)]);
+  }
+  const NameIndex i1;
+  NameIndex i2;
+  ASSERT_EQ(Positions(i1, t1, u"d"), (std::vector<std::int32_t>{}));
+  std::swap(t1, t2);
+  i2.Rename(t2, 56, u"d");
+  std::swap(t1, t2);
+  EXPECT_EQ(Positions(i1, t1, u"d"), (std::vector<std::int32_t>{56}));
+  ExpectAgreesWithAScan(i1, t1);
+  ExpectAgreesWithAScan(i2, t2);
+}
+
+// What the index does to follow a table, read off its counts: a rebuild would
+// satisfy every comparison with a scan, so these pin that an erase kills its
+// records' slots and that another table's writes never reach this index.
+TEST(NameIndexTest, AnEraseIsFollowedWithoutRebuildingOrReKeying) {
+  using Erase = std::function<void(std::vector<Named>&)>;
+  const std::vector<std::pair<const char*, Erase>> erases = {
+      {"the first", [](auto& t) { t.erase(t.begin()); }},
+      {"in the middle", [](auto& t) { t.erase(t.begin() + 13); }},
+      {"the last", [](auto& t) { t.pop_back(); }},
+      {"a span", [](auto& t) { t.erase(t.begin() + 10, t.begin() + 14); }},
+      {"three apart without a look-up between",
+       [](auto& t) {
+         t.erase(t.begin() + 3);
+         t.erase(t.begin() + 20);
+         t.erase(t.begin());
+       }},
+  };
+  for (const auto& [what, erase] : erases) {
+    SCOPED_TRACE(what);
+    std::vector<Named> table = ThirtyNames();
+    const NameIndex index;
+    ExpectAgreesWithAScan(index, table);
+    ASSERT_EQ(index.Builds(), 1u);
+    erase(table);
+    ExpectAgreesWithAScan(index, table);
+    EXPECT_EQ(index.Builds(), 1u);
+    EXPECT_EQ(index.ReKeyed(), 0u);
+  }
+}
+
+TEST(NameIndexTest, AnotherTablesWritesLeaveThisIndexUntouched) {
+  struct Tables {
+    std::vector<Named> mine = ThirtyNames();
+    std::vector<Named> other = ThirtyNames();
+    NameIndex otherNames;
+  };
+  using Write = std::function<void(Tables&)>;
+  const std::vector<std::pair<const char*, Write>> writes = {
+      {"assign a name", [](Tables& t) { t.other[4].name = u"Dan"; }},
+      {"assign a record", [](Tables& t) { t.other[7] = Named{u"Eve"}; }},
+      {"rename through its index", [](Tables& t) { t.otherNames.Rename(t.other, 2, u"Eve"); }},
+      {"erase", [](Tables& t) { t.other.erase(t.other.begin() + 5); }},
+      {"insert", [](Tables& t) { t.other.insert(t.other.begin() + 1, Named{u"Zed"}); }},
+      {"cut the end", [](Tables& t) { t.other.pop_back(); }},
+      {"swap two records", [](Tables& t) { std::swap(t.other[0], t.other[9]); }},
+      {"move a record out", [](Tables& t) { const Named taken = std::move(t.other[3]); }},
+  };
+  for (const auto& [what, write] : writes) {
+    SCOPED_TRACE(what);
+    Tables t;
+    const NameIndex index;
+    ExpectAgreesWithAScan(index, t.mine);
+    ExpectAgreesWithAScan(t.otherNames, t.other);
+    write(t);
+    ExpectAgreesWithAScan(t.otherNames, t.other);
+    ExpectAgreesWithAScan(index, t.mine);
+    EXPECT_EQ(index.Builds(), 1u);
+    EXPECT_EQ(index.ReKeyed(), 0u);
+  }
+}
+
 // Random runs of every kind of write, over three tables of one kind of record
 // with an index each and storage that moves, against a plain scan after each
 // step: a removal followed from one table must never leave another's index,
@@ -376,8 +457,8 @@ TEST(NameIndexTest, RandomWritesAcrossTablesAgreeWithAScan) {
       std::vector<Named>& t = tables[pick(3)];
       std::vector<Named>& other = tables[pick(3)];
       // Half the runs erase more, so that many slots die between rebuilds.
-      std::size_t kind = static_cast<std::size_t>(pick(run % 2 == 0 ? 12 : 18));
-      if (kind >= 12) kind = 1 + kind % 3;
+      std::size_t kind = static_cast<std::size_t>(pick(run % 2 == 0 ? 13 : 19));
+      if (kind >= 13) kind = 1 + kind % 3;
       if (t.empty() && kind != 0) {
         t.push_back(record());
       } else if (kind == 0) {
@@ -405,6 +486,11 @@ TEST(NameIndexTest, RandomWritesAcrossTablesAgreeWithAScan) {
       } else if (kind == 11) {
         const std::size_t at = static_cast<std::size_t>(pick(t.size()));
         indexes[&t - tables].Rename(t, at, name());
+      } else if (kind == 12 && &t != &other && !other.empty()) {
+        // A rename made through a table's index while the table holds another's storage.
+        t.swap(other);
+        indexes[&t - tables].Rename(t, static_cast<std::size_t>(pick(t.size())), name());
+        t.swap(other);
       }
       // Look up one table or all of them, so that writes pile up between look-ups too.
       const std::ptrdiff_t looked = pick(4);
