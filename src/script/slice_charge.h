@@ -25,7 +25,8 @@ std::int32_t ChargedBudget(std::int32_t budget, const std::vector<Variant>& elem
 // Charges the budget with the work on the value; a scalar costs nothing beyond
 // its statement, and is told apart inline.
 inline void ChargeSlice(std::int32_t& budget, const Variant& value) {
-  if (value.IsText() || value.IsArray()) [[unlikely]] budget = ChargedBudget(budget, value);
+  if (value.IsText() || value.IsArray()) [[unlikely]]
+    budget = ChargedBudget(budget, value);
 }
 
 }  // namespace kiv

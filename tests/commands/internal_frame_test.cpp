@@ -244,12 +244,12 @@ TEST_F(Frame, OnlyAScriptVariableNotesItsDispatchAsAVariables) {
 // that passes 3000 ms, the 4th.
 TEST_F(Frame, AVariableCopiedThroughTheExecutorEndsTheSliceAtTheFirstStatementPastIt) {
   // A text whose copy counts for more statements than any budget between two reads of the clock.
-  const Variant longText = Variant::Text(
-      std::u16string((std::size_t{kMaxClockInterval} + 1) * kTextCharactersPerStatement, u'a'));
+  const Variant longText =
+      Variant::Text(std::u16string((std::size_t{kMaxClockInterval} + 1) * kTextCharactersPerStatement, u'a'));
   const std::pair<const char16_t*, const char16_t*> cases[] = {
-      {u"SET text = late", u"late"},        // a long text read
-      {u"SET late = big", u"late"},         // a long text assigned
-      {u"SET lateBag = items", u"lateBag"}, // a large collection assigned
+      {u"SET text = late", u"late"},         // a long text read
+      {u"SET late = big", u"late"},          // a long text assigned
+      {u"SET lateBag = items", u"lateBag"},  // a large collection assigned
   };
   for (const auto& [copy, name] : cases) {
     SCOPED_TRACE(Utf16ToUtf8(copy));
@@ -260,19 +260,20 @@ TEST_F(Frame, AVariableCopiedThroughTheExecutorEndsTheSliceAtTheFirstStatementPa
     const std::int32_t script = Load(
         u"LOCAL n\r\nLOCAL m\r\nLOCAL text\r\n"
         u":fast\r\nSET n = n + 1\r\nIF n < 200000\r\nGOTO fast\r\nENDIF\r\n"
-        u":top\r\nSET m = m + 1\r\n" + std::u16string(copy) + u"\r\nIF m < 16\r\nGOTO top\r\nENDIF");
+        u":top\r\nSET m = m + 1\r\n" +
+        std::u16string(copy) + u"\r\nIF m < 16\r\nGOTO top\r\nENDIF");
     scriptGlobals.variables.push_back({SymbolIntern(u"late"), longText});
     scriptGlobals.collections.push_back({SymbolIntern(u"lateBag"), {}});
 
     // The clock stands still through the fast stretch and moves a second with each copy.
     const std::int32_t slow = SymbolIntern(name);
     const ScriptExecutor executor = scriptHooks.internalExecutor;
-    scriptHooks.internalExecutor = [this, executor, slow](std::int32_t code, ScriptValue& object,
-                                                          std::int32_t upper, ScriptValue& result,
-                                                          std::int16_t mode, const Variant& value, bool last) {
-      executor(code, object, upper, result, mode, value, last);
-      if (code == slow) now_ += 1000;
-    };
+    scriptHooks.internalExecutor =
+        [this, executor, slow](std::int32_t code, ScriptValue& object, std::int32_t upper,
+                               ScriptValue& result, std::int16_t mode, const Variant& value, bool last) {
+          executor(code, object, upper, result, mode, value, last);
+          if (code == slow) now_ += 1000;
+        };
     std::int32_t yields = 0;
     std::uint32_t yieldedAt = 0;
     dataHooks.YieldToWindowSystem = [this, &yields, &yieldedAt] {

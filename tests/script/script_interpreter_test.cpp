@@ -343,15 +343,15 @@ TEST_F(ScriptTimeSliceTest, ALoopOfSlowStatementsYieldsAtTheFirstStatementPastTh
 // the first of them that passes 3000 ms, the 4th.
 TEST_F(ScriptTimeSliceTest, SlowCopiesAfterAFastStretchYieldAtTheFirstStatementPastTheSlice) {
   // A text whose copy counts for more statements than any budget between two reads of the clock.
-  const Variant longText = Variant::Text(
-      std::u16string((std::size_t{kMaxClockInterval} + 1) * kTextCharactersPerStatement, u'a'));
+  const Variant longText =
+      Variant::Text(std::u16string((std::size_t{kMaxClockInterval} + 1) * kTextCharactersPerStatement, u'a'));
   const char16_t* const copies[] = {
-      u"SET copy = big",              // global to global
-      u"SET text = big",              // global to local
-      u"SET same = big = copy",       // a comparison
-      u"SET text = big & \"\"",     // a join
-      u"SET bag = items",             // collection to collection
-      u"SET text = items",            // collection to local
+      u"SET copy = big",         // global to global
+      u"SET text = big",         // global to local
+      u"SET same = big = copy",  // a comparison
+      u"SET text = big & \"\"",  // a join
+      u"SET bag = items",        // collection to collection
+      u"SET text = items",       // collection to local
   };
   for (const char16_t* copy : copies) {
     SCOPED_TRACE(Utf16ToUtf8(copy));
@@ -373,13 +373,42 @@ TEST_F(ScriptTimeSliceTest, SlowCopiesAfterAFastStretchYieldAtTheFirstStatementP
     const Variant result = RunText(
         u"LOCAL n\r\nLOCAL m\r\nLOCAL text\r\nLOCAL same\r\n"
         u":fast\r\nSET n = n + 1\r\nIF n < 200000\r\nGOTO fast\r\nENDIF\r\n"
-        u":top\r\nSET m = m + 1\r\n" + std::u16string(copy) + u"\r\nIF m < 16\r\nGOTO top\r\nENDIF");
+        u":top\r\nSET m = m + 1\r\n" +
+        std::u16string(copy) + u"\r\nIF m < 16\r\nGOTO top\r\nENDIF");
     EXPECT_EQ(result.Type(), kVarError);
     EXPECT_EQ(yields_, 1);
     EXPECT_EQ(yieldedAt_ - start, 4000u);
     EXPECT_EQ(Local(u"m"), Variant::Long(4));
   }
   scriptGlobals.Reset();
+}
+
+// A long statement costs as much as many short ones: here each round's sum of
+// 200 numbers takes a millisecond and the short statements take no time. After
+// a fast stretch the statement budget is at its most; counted by their length,
+// the long statements spend it within a second, and the slice then ends within
+// the clock's precision, where counted as one statement each they would run
+// 65,536 statements' budget unseen.
+TEST_F(ScriptTimeSliceTest, LongStatementsAfterAFastStretchAreCountedByTheirLength) {
+  std::u16string sum = u"SET same = 1";
+  for (int i = 0; i < 200; ++i) sum += u" + 1";
+  const std::uint32_t start = now_;
+  // Statement 4 counts the rounds (local m) and statement 5 is the sum.
+  scriptHooks.TickCount = [this, start] {
+    const CallFrame& frame = scriptEngine.callStack[0];
+    const std::int32_t done = frame.locals[1].value.AsLong() - (frame.statementIndex == 4 ? 1 : 0);
+    now_ = start + static_cast<std::uint32_t>(done);
+    return now_;
+  };
+  const Variant result = RunText(
+      u"LOCAL n\r\nLOCAL m\r\nLOCAL same\r\n"
+      u":fast\r\nSET n = n + 1\r\nIF n < 200000\r\nGOTO fast\r\nENDIF\r\n"
+      u":top\r\nSET m = m + 1\r\n" +
+      sum + u"\r\nIF m < 5000\r\nGOTO top\r\nENDIF");
+  EXPECT_EQ(result.Type(), kVarError);
+  EXPECT_EQ(yields_, 1);
+  EXPECT_GT(yieldedAt_ - start, 3000u);
+  EXPECT_LE(yieldedAt_ - start, 3002u);
 }
 
 // Commands standing for the executors' kinds: one that only read a variable
