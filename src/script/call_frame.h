@@ -75,7 +75,9 @@ struct ScriptEngineState {
   // When the interpreter reads the clock of its time slice: after clockBudget
   // more statements, a budget that follows how fast statements ran between the
   // last reads, and after every command, whose time no budget can foresee,
-  // save one that only read or assigned a script variable.
+  // save one that only read or assigned a script variable. A long statement,
+  // and one that copies, joins or compares long texts or large collections,
+  // counts for as many statements as that work costs (slice_charge.h).
   std::int32_t clockBudget = 0;     // statements to run before the next read
   std::int32_t clockInterval = 1;   // the budget given at the last read
   std::uint32_t clockMeasured = 0;  // the tick of that read

@@ -76,15 +76,8 @@ class ExpressionTokenizer {
             pendingCallName_.clear();
           }
         } else {
-          // A minus still pending belongs to the last operand inside the bracket.
           if (operandOpen_) EmitOperand(p, false);
-          FlushMinus();
-          ApplyPendingOperators(u')');
-          statement_.tokens.push_back(MakeToken(kTokenOperator, Variant::Byte(u')')));
-          if (!bracketMinuses_.empty()) {
-            pendingMinuses_ = bracketMinuses_.back();
-            bracketMinuses_.pop_back();
-          }
+          CloseBracket();
         }
       } else if (c == u',') {
         if (callDepth_ == 1) {
@@ -112,6 +105,9 @@ class ExpressionTokenizer {
       }
     }
     if (operandOpen_) EmitOperand(n, false);
+    // A bracket still open at the end of the text closes there, and the
+    // minuses before it negate its value.
+    while (!bracketMinuses_.empty()) CloseBracket();
     FlushMinus();
     ApplyPendingOperators(u'\0');
     std::vector<ScriptToken>& tokens = statement_.tokens;
@@ -131,6 +127,19 @@ class ExpressionTokenizer {
   void OpenOperand(std::size_t p) {
     operandOpen_ = true;
     operandStart_ = p;
+  }
+
+  // Closes the innermost open bracket: a minus still pending belongs to the
+  // last operand inside it, its operators apply, and the minuses kept before
+  // it become pending for its value.
+  void CloseBracket() {
+    FlushMinus();
+    ApplyPendingOperators(u')');
+    statement_.tokens.push_back(MakeToken(kTokenOperator, Variant::Byte(u')')));
+    if (!bracketMinuses_.empty()) {
+      pendingMinuses_ = bracketMinuses_.back();
+      bracketMinuses_.pop_back();
+    }
   }
 
   // The negations pending before the operand just closed follow it, one per minus.

@@ -27,6 +27,7 @@
 #include "script/script_stack_access.h"
 #include "script/script_text.h"
 #include "script/script_value_ops.h"
+#include "script/slice_charge.h"
 #include "script/timed_changes.h"
 #include "script/trigger_description.h"
 #include "script/waits.h"
@@ -36,8 +37,9 @@ namespace kiv {
 namespace {
 
 constexpr std::uint32_t kYieldMilliseconds = 3000;
-// The most statements between two reads of the clock, however fast they ran.
-constexpr std::int32_t kMaxClockInterval = 1 << 16;
+// Tokens of a statement that cost about as much as one fast statement: a long
+// statement is charged to the clock budget by its length.
+constexpr std::size_t kTokensPerStatement = 16;
 constexpr int kErrReported = -2;  // an error a nested frame has already reported
 
 const char kStackError[] = "Short GET stack error. Please report this problem, including the script itself.";
@@ -122,12 +124,12 @@ class Interpreter {
         continue;
       }
       if (fast.form != DecodedForm::kGeneral && FastAllowed()) {
-        if (fast.form == DecodedForm::kAssign && RunAssign(fast)) {
+        if (fast.form == DecodedForm::kAssign && RunAssign(fast, budget)) {
           ++s;
           continue;
         }
         std::uint8_t truth = 0;
-        if (fast.form == DecodedForm::kTest && RunTest(fast, truth)) {
+        if (fast.form == DecodedForm::kTest && RunTest(fast, truth, budget)) {
           s = truth != 0 ? s + 1 : SkipBranch(*script, s, testBranch);
           continue;
         }
@@ -148,11 +150,15 @@ class Interpreter {
       frame_.assignment = 0;
       const ScriptValue& entry = frame_.valueStack[0];
       if (kind == kStatementLerp) {
-        scriptEngine.pendingDuration = VarToLong(ScriptEntryValue(frame_, entry));
+        const Variant& duration = ScriptEntryValue(frame_, entry);
+        ChargeSlice(budget, duration);
+        scriptEngine.pendingDuration = VarToLong(duration);
       } else if (kind == kStatementIf || kind == kStatementElseIf) {
         if (entry.kind != kValuePlain && entry.kind != kValueVariable)
           RaiseScript("Invalid use of IF keyword.");
-        if (ScriptConvertBoolean(ScriptEntryValue(frame_, entry), true) == 0) {
+        const Variant& condition = ScriptEntryValue(frame_, entry);
+        ChargeSlice(budget, condition);
+        if (ScriptConvertBoolean(condition, true) == 0) {
           s = SkipBranch(ScriptAt(scriptIndex_), s, testBranch);
           continue;
         }
@@ -381,7 +387,7 @@ class Interpreter {
 
   // A decoded assignment to a local, static or parameter, with the effects of
   // the general path; False, with nothing done, when that path must run it.
-  bool RunAssign(const DecodedStatement& decoded) {
+  bool RunAssign(const DecodedStatement& decoded, std::int32_t& budget) {
     if (scriptEngine.pendingDuration != 0) return false;  // the general path reports it
     ScriptVariable* variable = ViewedVariable(decoded.target, decoded.targetIndex);
     if (variable == nullptr) return false;
@@ -389,6 +395,7 @@ class Interpreter {
     std::int32_t result = 0;
     if (!DecodedValue(decoded, single, result)) return false;
     if (single != nullptr) {
+      ChargeSlice(budget, *single);
       CancelTimedChange(variable->symbol, *single);
       variable->value = *single;
     } else {
@@ -401,11 +408,16 @@ class Interpreter {
 
   // A decoded IF or ELSEIF: truth 0 when false. False, with nothing done, when
   // the general path must run it.
-  bool RunTest(const DecodedStatement& decoded, std::uint8_t& truth) const {
+  bool RunTest(const DecodedStatement& decoded, std::uint8_t& truth, std::int32_t& budget) const {
     const Variant* single = nullptr;
     std::int32_t result = 0;
     if (!DecodedValue(decoded, single, result)) return false;
-    truth = single != nullptr ? ScriptConvertBoolean(*single, true) : static_cast<std::uint8_t>(result != 0);
+    if (single == nullptr) {
+      truth = static_cast<std::uint8_t>(result != 0);
+      return true;
+    }
+    ChargeSlice(budget, *single);
+    truth = ScriptConvertBoolean(*single, true);
     return true;
   }
 
@@ -452,6 +464,7 @@ class Interpreter {
     const ScriptStatement* statement = &Statement(s);
     current_ = statement;
     const std::int32_t last = static_cast<std::int32_t>(statement->tokens.size()) - 1;
+    scriptEngine.clockBudget -= static_cast<std::int32_t>(statement->tokens.size() / kTokensPerStatement);
     if (frame_.valueStackTop == -1 && frame_.valueStack.size() < statement->tokens.size()) {
       frame_.valueStack.resize(statement->tokens.size());
     }
@@ -522,7 +535,9 @@ class Interpreter {
         }
         case kTokenNegate: {
           ScriptValue& entry = TopEntry();
-          SetPlain(entry, VarNeg(ScriptEntryValue(frame_, entry)));
+          const Variant& operand = ScriptEntryValue(frame_, entry);
+          ChargeSlice(scriptEngine.clockBudget, operand);
+          SetPlain(entry, VarNeg(operand));
           break;
         }
         case kTokenCallStart:
@@ -608,8 +623,8 @@ class Interpreter {
 
     ScriptValue result;
     const std::uint64_t dispatch = ScriptNextDispatch();
+    const Variant value = assign ? AssignedValue() : Variant();
     if (assign) {
-      const Variant value = AssignedValue();
       ScriptCallCommand(code, object, argumentUpper, result, kModeAssign, value, true);
     } else {
       ScriptCallCommand(code, object, argumentUpper, result, kModeRead, Variant(), isLast);
@@ -617,11 +632,15 @@ class Interpreter {
     // A command may take any time, which no budget foresees: the clock is read
     // after each one, and when the slice is over the next statement yields.
     // The budget is left as it was, for the statements in between. A read or
-    // an assignment of a script variable through a command takes no longer
-    // than a statement, which the budget already counts: it reads no clock.
-    if (scriptEngine.clockAfterCommands && !ScriptOnlyVariableDispatched(dispatch) &&
-        SliceOver(scriptHooks.TickCount())) {
-      scriptEngine.clockBudget = 0;
+    // an assignment of a script variable through a command takes a statement
+    // and the copy of its value, which the budget is charged with: it reads
+    // no clock.
+    if (scriptEngine.clockAfterCommands) {
+      if (ScriptOnlyVariableDispatched(dispatch)) {
+        ChargeSlice(scriptEngine.clockBudget, assign ? value : result.value);
+      } else if (SliceOver(scriptHooks.TickCount())) {
+        scriptEngine.clockBudget = 0;
+      }
     }
     if (scriptEngine.callTop < frameIndex_) return Flow::kLeave;
     if (result.kind == kValuePlain && result.value.Type() == kVarError) RaiseError(kErrReported, "");
@@ -638,7 +657,9 @@ class Interpreter {
     if (operatorEntry.kind != kValueOperator) RaiseScript(kOperatorError);
     const char16_t op = static_cast<char16_t>(operatorEntry.value.RawInt());
     if (op == u'N') {
-      Variant result = ScriptNotOperator(ScriptEntryValue(frame_, stack[static_cast<std::size_t>(top)]));
+      const Variant& operand = ScriptEntryValue(frame_, stack[static_cast<std::size_t>(top)]);
+      ChargeSlice(scriptEngine.clockBudget, operand);
+      Variant result = ScriptNotOperator(operand);
       SetPlain(stack[static_cast<std::size_t>(top - 1)], std::move(result));
       frame_.valueStackTop = top - 1;
       return;
@@ -647,6 +668,9 @@ class Interpreter {
       RaiseScript(kOperatorError);
     const Variant& left = Value(stack[static_cast<std::size_t>(top - 2)]);
     const Variant& right = Value(stack[static_cast<std::size_t>(top)]);
+    // Joining or comparing long texts costs by their length.
+    ChargeSlice(scriptEngine.clockBudget, left);
+    ChargeSlice(scriptEngine.clockBudget, right);
     ScriptValue& target = stack[static_cast<std::size_t>(top - 2)];
     if (!ScriptLongOperator(op, left, right, target.value)) {
       Variant result = ScriptBinaryOperator(op, left, right);
@@ -662,6 +686,7 @@ class Interpreter {
     if (token.kind == kTokenGlobalVariable) {
       const std::int32_t symbol = GlobalVariableAt(index).symbol;
       Variant value = AssignedValue();
+      ChargeSlice(scriptEngine.clockBudget, value);
       const std::int32_t duration = scriptEngine.pendingDuration;
       scriptEngine.pendingDuration = 0;
       if (ScriptStartTimedChange(symbol, kNoTarget, -1, value, duration)) return;
@@ -680,11 +705,13 @@ class Interpreter {
     const ScriptValue& source = frame_.valueStack[0];
     if (source.kind == kValueCollection) {
       Variant value = AssignedValue();
+      ChargeSlice(scriptEngine.clockBudget, value);
       CancelTimedChange(variable.symbol, value);
       variable.value = std::move(value);
       return;
     }
     const Variant& value = Value(source);
+    ChargeSlice(scriptEngine.clockBudget, value);
     CancelTimedChange(variable.symbol, value);
     variable.value = value;
   }
@@ -693,6 +720,7 @@ class Interpreter {
     const std::int32_t index = token.value.AsLong();
     const std::int32_t symbol = GlobalSwitchAt(index).symbol;
     const Variant value = AssignedValue();
+    ChargeSlice(scriptEngine.clockBudget, value);
     const std::int32_t duration = scriptEngine.pendingDuration;
     scriptEngine.pendingDuration = 0;
     if (ScriptStartTimedChange(symbol, ScriptValue(), -1, value, duration)) return;
@@ -705,6 +733,7 @@ class Interpreter {
     std::vector<Variant> elements = source.kind == kValueCollection
                                         ? CollectionAt(source.value.AsLong()).elements
                                         : ScriptEntryValue(frame_, source).Elements();
+    scriptEngine.clockBudget = ChargedBudget(scriptEngine.clockBudget, elements);
     CollectionAt(token.value.AsLong()).elements = std::move(elements);
   }
 

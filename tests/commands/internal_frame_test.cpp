@@ -10,6 +10,7 @@
 #include "data/fixed_identifiers.h"
 #include "internal_commands_fixture.h"
 #include "script/script_value_ops.h"
+#include "script/slice_charge.h"
 
 namespace kiv::test {
 namespace {
@@ -234,6 +235,64 @@ TEST_F(Frame, OnlyAScriptVariableNotesItsDispatchAsAVariables) {
   }
   EXPECT_EQ(TopFrame().locals[0].value, Variant::Long(5));
   EXPECT_EQ(scriptGlobals.variables[0].value, Variant::Long(5));
+}
+
+// A script variable that the executor reads or assigns (a name that came into
+// being after the script was linked) and that copies a long text or a large
+// collection, after a fast stretch that let the statement budget grow to its
+// most: each copy takes a second, and the slice ends after the first copy
+// that passes 3000 ms, the 4th.
+TEST_F(Frame, AVariableCopiedThroughTheExecutorEndsTheSliceAtTheFirstStatementPastIt) {
+  // A text whose copy counts for more statements than any budget between two reads of the clock.
+  const Variant longText =
+      Variant::Text(std::u16string((std::size_t{kMaxClockInterval} + 1) * kTextCharactersPerStatement, u'a'));
+  const std::pair<const char16_t*, const char16_t*> cases[] = {
+      {u"SET text = late", u"late"},         // a long text read
+      {u"SET late = big", u"late"},          // a long text assigned
+      {u"SET lateBag = items", u"lateBag"},  // a large collection assigned
+  };
+  for (const auto& [copy, name] : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(copy));
+    scriptGlobals.Reset();
+    scriptGlobals.variables = {{SymbolIntern(u"big"), longText}};
+    scriptGlobals.collections = {
+        {SymbolIntern(u"items"), std::vector<Variant>(std::size_t{kMaxClockInterval} + 1, Variant::Long(1))}};
+    const std::int32_t script = Load(
+        u"LOCAL n\r\nLOCAL m\r\nLOCAL text\r\n"
+        u":fast\r\nSET n = n + 1\r\nIF n < 200000\r\nGOTO fast\r\nENDIF\r\n"
+        u":top\r\nSET m = m + 1\r\n" +
+        std::u16string(copy) + u"\r\nIF m < 16\r\nGOTO top\r\nENDIF");
+    scriptGlobals.variables.push_back({SymbolIntern(u"late"), longText});
+    scriptGlobals.collections.push_back({SymbolIntern(u"lateBag"), {}});
+
+    // The clock stands still through the fast stretch and moves a second with each copy.
+    const std::int32_t slow = SymbolIntern(name);
+    const ScriptExecutor executor = scriptHooks.internalExecutor;
+    scriptHooks.internalExecutor =
+        [this, executor, slow](std::int32_t code, ScriptValue& object, std::int32_t upper,
+                               ScriptValue& result, std::int16_t mode, const Variant& value, bool last) {
+          executor(code, object, upper, result, mode, value, last);
+          if (code == slow) now_ += 1000;
+        };
+    std::int32_t yields = 0;
+    std::uint32_t yieldedAt = 0;
+    dataHooks.YieldToWindowSystem = [this, &yields, &yieldedAt] {
+      ++yields;
+      yieldedAt = now_;
+    };
+    dataHooks.QuitRequested = [&yields] { return yields > 0; };
+    scriptEngine.Reset();
+    const std::uint32_t start = now_;
+    scriptEngine.tickStamp = start;
+
+    CallFrame frame;
+    frame.ownerMap = 0;
+    EXPECT_EQ(Run(script, frame).Type(), kVarError);
+    EXPECT_EQ(yields, 1);
+    EXPECT_EQ(yieldedAt - start, 4000u);
+    EXPECT_EQ(Local(u"m"), Variant::Long(4));
+    scriptHooks.internalExecutor = executor;
+  }
 }
 
 TEST_F(Frame, AReadWritesAnEmptyResultOrAppendsAsText) {

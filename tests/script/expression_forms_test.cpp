@@ -4,6 +4,7 @@
 // evaluator that uses the engine's own operators.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <random>
@@ -78,6 +79,9 @@ class ExpressionFormsTest : public test::ScriptEngineTest {
   }
 };
 
+// The value of an expression by the plain precedence evaluator below.
+Variant PlainValue(const std::u16string& text);
+
 struct FormCase {
   const char16_t* expression;
   Variant expected;
@@ -100,6 +104,18 @@ TEST_F(ExpressionFormsTest, EveryFormGivesItsValueWhereverAnExpressionStands) {
       {u"-((p))", Variant::Long(-2)},
       {u"((-p))", Variant::Long(-2)},
       {u"-(-n)", Variant::Double(-2.5)},
+      // A bracket still open at the end of the text closes there, minuses and all.
+      {u"-(5", Variant::Long(-5)},
+      {u"-(1 + 2", Variant::Long(-3)},
+      {u"-(1 + -(2", Variant::Long(1)},
+      {u"- -(3", Variant::Long(3)},
+      {u"-(-(m", Variant::Long(-1)},
+      {u"1 + (2 * 3", Variant::Long(7)},
+      {u"2 * -(p + 1", Variant::Long(-6)},
+      {u"-(1 + 2) * -(2", Variant::Long(6)},
+      {u"((1 + 2) * -(p - 4", Variant::Long(6)},
+      {u"-(2 ^ -(1", Variant::Double(-0.5)},
+      {u"Not -(1 - 1", Variant::Long(1)},
       // Several minuses count.
       {u"- -1", Variant::Long(1)},
       {u"--1", Variant::Long(1)},
@@ -146,6 +162,13 @@ TEST_F(ExpressionFormsTest, EveryFormGivesItsValueWhereverAnExpressionStands) {
       EXPECT_EQ(Branch(u"IF " + e + u"\r\nMark(1)\r\nELSE\r\nMark(0)\r\nENDIF"), truth) << "IF";
       EXPECT_EQ(Branch(u"IF 0\r\nMark(2)\r\nELSEIF " + e + u"\r\nMark(1)\r\nELSE\r\nMark(0)\r\nENDIF"), truth)
           << "ELSEIF";
+    }
+
+    // Inside a call's brackets a bracket left open would leave the call open
+    // too; such a row is checked against the plain evaluator instead.
+    if (std::count(e.begin(), e.end(), u'(') > std::count(e.begin(), e.end(), u')')) {
+      EXPECT_TRUE(SameValue(PlainValue(e), c.expected)) << "plain evaluator: " << Show(PlainValue(e));
+      continue;
     }
 
     std::vector<Variant> arguments = Arguments(u"Take(" + e + u")", "Take");
@@ -278,7 +301,12 @@ class Reference {
         return LocalValue(lexeme.text);
       case Lexeme::kOpen: {
         Variant value = Expression(100);
-        if (lexemes_[at_++].kind != Lexeme::kClose) RaiseError(kErrData, "no closing bracket");
+        // A bracket still open at the end of the text closes there.
+        if (lexemes_[at_].kind == Lexeme::kClose) {
+          ++at_;
+        } else if (lexemes_[at_].kind != Lexeme::kEnd) {
+          RaiseError(kErrData, "no closing bracket");
+        }
         return value;
       }
       default:
@@ -289,6 +317,8 @@ class Reference {
   std::vector<Lexeme> lexemes_;
   std::size_t at_ = 0;
 };
+
+Variant PlainValue(const std::u16string& text) { return Reference(text).Evaluate(); }
 
 // Random expressions in the editor's form: one blank around every binary
 // operator, a minus written against its operand or with a blank after it.
@@ -334,8 +364,7 @@ class ExpressionWriter {
 TEST_F(ExpressionFormsTest, RandomExpressionsAgreeWithAPlainPrecedenceEvaluator) {
   ExpressionWriter writer(20261212);
   int mismatches = 0;
-  for (int i = 0; i < 2500 && mismatches < 10; ++i) {
-    const std::u16string text = writer.Expression(3);
+  const auto check = [&](const std::u16string& text) {
     std::optional<Variant> expected;
     try {
       expected = Reference(text).Evaluate();
@@ -349,6 +378,13 @@ TEST_F(ExpressionFormsTest, RandomExpressionsAgreeWithAPlainPrecedenceEvaluator)
       ADD_FAILURE() << Utf16ToUtf8(text) << ": " << (actual ? Show(*actual) : "error") << ", reference "
                     << (expected ? Show(*expected) : "error");
     }
+  };
+  for (int i = 0; i < 2500 && mismatches < 10; ++i) {
+    const std::u16string text = writer.Expression(3);
+    check(text);
+    // The same text with the brackets that close at its end left open.
+    const std::size_t kept = text.find_last_not_of(u')') + 1;
+    if (kept < text.size()) check(text.substr(0, kept));
   }
 }
 

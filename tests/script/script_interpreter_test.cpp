@@ -9,6 +9,7 @@
 #include "script/script_dispatch.h"
 #include "script/script_globals.h"
 #include "script/script_value_ops.h"
+#include "script/slice_charge.h"
 #include "script/timed_changes.h"
 #include "script/waits.h"
 #include "script_test_fixture.h"
@@ -257,6 +258,15 @@ class ScriptTimeSliceTest : public ScriptEngineTest {
     handlers_["Slow"] = [this](const RecordedCall&, ScriptValue&) { now_ += 250; };
   }
 
+  // A fresh time slice for the next run.
+  void StartSlice() {
+    scriptEngine.Reset();
+    scriptEngine.tickStamp = now_;
+    calls_.clear();
+    yields_ = 0;
+    quit_ = false;
+  }
+
   std::int32_t SlowCalls() const {
     return static_cast<std::int32_t>(std::count_if(calls_.begin(), calls_.end(),
                                                    [](const RecordedCall& call) { return call.name == "Slow"; }));
@@ -327,6 +337,80 @@ TEST_F(ScriptTimeSliceTest, ALoopOfSlowStatementsYieldsAtTheFirstStatementPastTh
   EXPECT_EQ(yieldedAt_ - start, 13u * 250u);
 }
 
+// Statements that copy, join or compare a long text, or copy a large
+// collection, after a fast stretch that let the statement budget grow to its
+// most: each such statement takes a second, and the slice still ends after
+// the first of them that passes 3000 ms, the 4th.
+TEST_F(ScriptTimeSliceTest, SlowCopiesAfterAFastStretchYieldAtTheFirstStatementPastTheSlice) {
+  // A text whose copy counts for more statements than any budget between two reads of the clock.
+  const Variant longText =
+      Variant::Text(std::u16string((std::size_t{kMaxClockInterval} + 1) * kTextCharactersPerStatement, u'a'));
+  const char16_t* const copies[] = {
+      u"SET copy = big",         // global to global
+      u"SET text = big",         // global to local
+      u"SET same = big = copy",  // a comparison
+      u"SET text = big & \"\"",  // a join
+      u"SET bag = items",        // collection to collection
+      u"SET text = items",       // collection to local
+  };
+  for (const char16_t* copy : copies) {
+    SCOPED_TRACE(Utf16ToUtf8(copy));
+    scriptGlobals.Reset();
+    scriptGlobals.variables = {{SymbolIntern(u"big"), longText}, {SymbolIntern(u"copy"), longText}};
+    scriptGlobals.collections = {
+        {SymbolIntern(u"items"), std::vector<Variant>(std::size_t{kMaxClockInterval} + 1, Variant::Long(1))},
+        {SymbolIntern(u"bag"), {}}};
+    StartSlice();
+    // Statement 4 counts the rounds (local m) and statement 5 copies: the
+    // clock stands still through the fast stretch, then moves a second with each copy.
+    const std::uint32_t start = now_;
+    scriptHooks.TickCount = [this, start] {
+      const CallFrame& frame = scriptEngine.callStack[0];
+      const std::int32_t done = frame.locals[1].value.AsLong() - (frame.statementIndex == 4 ? 1 : 0);
+      now_ = start + static_cast<std::uint32_t>(done) * 1000u;
+      return now_;
+    };
+    const Variant result = RunText(
+        u"LOCAL n\r\nLOCAL m\r\nLOCAL text\r\nLOCAL same\r\n"
+        u":fast\r\nSET n = n + 1\r\nIF n < 200000\r\nGOTO fast\r\nENDIF\r\n"
+        u":top\r\nSET m = m + 1\r\n" +
+        std::u16string(copy) + u"\r\nIF m < 16\r\nGOTO top\r\nENDIF");
+    EXPECT_EQ(result.Type(), kVarError);
+    EXPECT_EQ(yields_, 1);
+    EXPECT_EQ(yieldedAt_ - start, 4000u);
+    EXPECT_EQ(Local(u"m"), Variant::Long(4));
+  }
+  scriptGlobals.Reset();
+}
+
+// A long statement costs as much as many short ones: here each round's sum of
+// 200 numbers takes a millisecond and the short statements take no time. After
+// a fast stretch the statement budget is at its most; counted by their length,
+// the long statements spend it within a second, and the slice then ends within
+// the clock's precision, where counted as one statement each they would run
+// 65,536 statements' budget unseen.
+TEST_F(ScriptTimeSliceTest, LongStatementsAfterAFastStretchAreCountedByTheirLength) {
+  std::u16string sum = u"SET same = 1";
+  for (int i = 0; i < 200; ++i) sum += u" + 1";
+  const std::uint32_t start = now_;
+  // Statement 4 counts the rounds (local m) and statement 5 is the sum.
+  scriptHooks.TickCount = [this, start] {
+    const CallFrame& frame = scriptEngine.callStack[0];
+    const std::int32_t done = frame.locals[1].value.AsLong() - (frame.statementIndex == 4 ? 1 : 0);
+    now_ = start + static_cast<std::uint32_t>(done);
+    return now_;
+  };
+  const Variant result = RunText(
+      u"LOCAL n\r\nLOCAL m\r\nLOCAL same\r\n"
+      u":fast\r\nSET n = n + 1\r\nIF n < 200000\r\nGOTO fast\r\nENDIF\r\n"
+      u":top\r\nSET m = m + 1\r\n" +
+      sum + u"\r\nIF m < 5000\r\nGOTO top\r\nENDIF");
+  EXPECT_EQ(result.Type(), kVarError);
+  EXPECT_EQ(yields_, 1);
+  EXPECT_GT(yieldedAt_ - start, 3000u);
+  EXPECT_LE(yieldedAt_ - start, 3002u);
+}
+
 // Commands standing for the executors' kinds: one that only read a variable
 // (and notes it), one that did anything else, and commands that ran others
 // inside them, before or after taking their time.
@@ -359,15 +443,6 @@ class ScriptCommandClockTest : public ScriptTimeSliceTest {
   static void Dispatch(const char16_t* name, ScriptValue& result) {
     ScriptValue object;
     ScriptCallCommand(SymbolIntern(name), object, -1, result, kModeRead, Variant(), true);
-  }
-
-  // A fresh time slice for the next run.
-  void StartSlice() {
-    scriptEngine.Reset();
-    scriptEngine.tickStamp = now_;
-    calls_.clear();
-    yields_ = 0;
-    quit_ = false;
   }
 
   std::int32_t CallsOf(const std::string& name) const {
