@@ -17,7 +17,8 @@ if(NOT made EQUAL 0)
 endif()
 
 set(counts_start 100)  # kCountCallsStart
-set(holders Ticks Doubled Counted ItemRuns LayerRuns TemplateRuns ActorRuns InputRuns)
+set(holders Ticks Doubled Counted ItemRuns LayerRuns TemplateRuns ActorRuns InputRuns DoorRuns SpawnRuns
+  FieldRuns MapEventRuns)
 set(failures "")
 
 # Plays with the input lines given (TICK key down|up CODE ...) in a fresh user
@@ -51,16 +52,17 @@ function(press tick code out)
   set(${out} "${${out}}${tick} key down ${code}\n${up} key up ${code}\n" PARENT_SCOPE)
 endfunction()
 
-set(f_at_5 "")
-press(5 33 f_at_5)
-run_play(saving "${f_at_5}" --ticks 30 --save-at 30 ${WORK}/held.kSV)
-run_play(loaded "${f_at_5}" --ticks 20 --load ${WORK}/held.kSV)
+# F (scan code 33) counts an input; R (19) restarts.
+set(saving_input "")
+press(5 33 saving_input)
+run_play(saving "${saving_input}" --ticks 30 --save-at 30 ${WORK}/held.kSV)
+run_play(loaded "${saving_input}" --ticks 20 --load ${WORK}/held.kSV)
 set(restart_once "")
-press(10 19 restart_once)
-press(25 33 restart_once)
+press(5 19 restart_once)
+press(15 33 restart_once)
 run_play(restarted "${restart_once}" --ticks 40)
 set(restart_twice "")
-press(10 19 restart_twice)
+press(5 19 restart_twice)
 press(20 19 restart_twice)
 press(30 33 restart_twice)
 run_play(restarted_twice "${restart_twice}" --ticks 40)
