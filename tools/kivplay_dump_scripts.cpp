@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "core/symbol_table.h"
 #include "core/text_encoding.h"
+#include "data/script_record.h"
 #include "script/script_globals.h"
 #include "script/script_value_ops.h"
 
@@ -70,6 +71,7 @@ void CaptureScripts() {
               {"switches", switches},
               {"collections", collections},
               {"tables", tables},
+              {"registered", kiv::scriptTable.scripts.size()},
               {"errorLog", ErrorLogText()}};
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The scripts section of the kivplay dump: the game's global variables,
-// switches, collections and tables as the scripts left them, and the error
-// log the scripts wrote.
+// switches, collections and tables as the scripts left them, the number of
+// scripts registered to run ("registered"), and the error log the scripts wrote.
 #include <nlohmann/json.hpp>
 
 namespace kivplay {

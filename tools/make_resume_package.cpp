@@ -3,25 +3,32 @@
 //     the sample game with a sentry that walks a route with a wait on its own;
 //   make_resume_package --waiting-save <path of the package to write>
 //     the game whose player interface has a live field whose value script
-//     asks for the save menu (and waits until it closes).
+//     asks for the save menu (and waits until it closes);
+//   make_resume_package --held-scripts <path of the package to write>
+//     the game whose holders of every kind count their scripts' runs.
 #include <cstdio>
 #include <exception>
 #include <string_view>
 
 #include "compiled_sample_scripts.h"
+#include "support/held_scripts_game.h"
 #include "support/resume_game.h"
 #include "support/waiting_save_game.h"
 
 int main(int argc, char** argv) {
   const bool waitingSave = argc == 3 && std::string_view(argv[1]) == "--waiting-save";
-  if (argc != 2 && !waitingSave) {
-    std::fprintf(stderr, "usage: %s [--waiting-save] <package path>\n", argv[0]);
+  const bool heldScripts = argc == 3 && std::string_view(argv[1]) == "--held-scripts";
+  if (argc != 2 && !waitingSave && !heldScripts) {
+    std::fprintf(stderr, "usage: %s [--waiting-save | --held-scripts] <package path>\n", argv[0]);
     return 2;
   }
   try {
     if (waitingSave) {
       kiv::tools::StoreSampleScriptsCompiled();
       kiv::test::WaitingSaveGamePackage().WriteTo(argv[2]);
+    } else if (heldScripts) {
+      kiv::tools::StoreSampleScriptsCompiled();
+      kiv::test::HeldScriptsGamePackage().WriteTo(argv[2]);
     } else {
       kiv::test::ResumeGamePackage().WriteTo(argv[1]);
     }

@@ -34,10 +34,12 @@ constexpr std::uint8_t kFieldKindView = 6;
 
 }  // namespace
 
+// The reset empties the script table but keeps these records, read once at
+// start: each gets a fresh entry made from its own record (linked, with its
+// parameters, its statics as the package gave them). Actor templates and input
+// sets are read again by the reload, whose readers register their scripts; a
+// second entry for them would only leave the first one unused.
 void RegisterHeldScripts() {
-  for (ActorTemplate& actorTemplate : gameData.actorTemplates) {
-    for (Trigger& trigger : actorTemplate.baseRecord.triggers) RegisterScript(trigger.script);
-  }
   for (SpriteSet& set : gameData.spriteSets) {
     for (SpritePose& pose : set.poses) {
       for (SpriteDirection& direction : pose.directions) {
@@ -50,6 +52,7 @@ void RegisterHeldScripts() {
   for (Item& item : gameData.items) {
     for (Script& script : item.scripts) RegisterScript(script);
   }
+  for (CustomEvent& event : gameData.customEvents) RegisterScript(event.script);
 }
 
 void ReloadGameData(bool reinitIcons) {

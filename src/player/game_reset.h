@@ -7,11 +7,11 @@ namespace kiv {
 
 // Icons out, the game data and "INTRO.kst" again, the start-up load, the
 // templates and input sets; icons in again when reinitIcons; then the scripts
-// held outside maps are registered again.
+// of the records that outlive the reset are registered again.
 void ReloadGameData(bool reinitIcons);
-// Registers the scripts held outside maps again: every actor template's, then
-// the ten of every sprite layer of every pose and direction, then the four of
-// every item.
+// Registers again the scripts of the records that outlive the game-data reset:
+// the ten of every sprite layer of every pose and direction, the four of every
+// item, then every custom event's.
 void RegisterHeldScripts();
 // "Main.Restart": a new game on fresh project data, keeping the loaded groups but the icons.
 void RestartGame();

@@ -204,7 +204,9 @@ TEST_F(RefreshViewedMapsTest, AResizeThatChangesNoShownMapStartsNothing) {
   EXPECT_EQ(screenWidthTiles, 31);
 }
 
-TEST(HeldScripts, TemplatesThenSpriteLayersThenItemsRegisterInOrder) {
+// The records that outlive the reset get fresh entries; actor templates are
+// read again (their reader registers them) and keep the index they have.
+TEST(HeldScripts, SpriteLayersThenItemsThenCustomEventsRegisterInOrder) {
   gameData.Reset();
   scriptTable.Reset();
   std::int32_t mark = 0;
@@ -215,9 +217,9 @@ TEST(HeldScripts, TemplatesThenSpriteLayersThenItemsRegisterInOrder) {
     return script;
   };
   ActorTemplate& first = gameData.actorTemplates.emplace_back();
-  first.baseRecord.triggers.resize(2);
+  first.baseRecord.triggers.resize(1);
   first.baseRecord.triggers[0].script = marked();
-  first.baseRecord.triggers[1].script = marked();
+  first.baseRecord.triggers[0].script.index = 7;
   SpriteSet& set = gameData.spriteSets.emplace_back();
   set.poses.resize(2);
   set.poses[0].directions[3].layers.resize(1);
@@ -228,12 +230,20 @@ TEST(HeldScripts, TemplatesThenSpriteLayersThenItemsRegisterInOrder) {
   Item& item = gameData.items.emplace_back();
   item.scripts[3] = marked();
   item.scripts[0] = marked();
+  CustomEvent& event = gameData.customEvents.emplace_back();
+  event.script = marked();
+  event.script.frameTemplate.parameters.resize(2);
+  gameData.customEvents.emplace_back();  // no statements
   RegisterHeldScripts();
   std::u16string order;
   for (const Script& script : scriptTable.scripts) order += script.text;
-  EXPECT_EQ(order, u"abcdegf");
-  EXPECT_EQ(gameData.items[0].scripts[3].index, 6);
+  EXPECT_EQ(order, u"bcdfeg");
+  EXPECT_EQ(gameData.items[0].scripts[3].index, 4);
   EXPECT_EQ(gameData.spriteSets[0].poses[0].directions[3].layers[0].scripts[1].index, -1);  // empty
+  EXPECT_EQ(gameData.customEvents[0].script.index, 5);
+  EXPECT_EQ(scriptTable.scripts[5].frameTemplate.parameters.size(), 2u);
+  EXPECT_EQ(gameData.customEvents[1].script.index, -1);
+  EXPECT_EQ(gameData.actorTemplates[0].baseRecord.triggers[0].script.index, 7);
   gameData.Reset();
   scriptTable.Reset();
 }

@@ -24,6 +24,20 @@ void Script(ByteList& b, std::int32_t& o, bool shortForm) {
   WriteScriptFixture(b, o, s);
 }
 
+// An object's script slot: compiled, as the editor stores it, or empty.
+void Script(ByteList& b, std::int32_t& o, bool shortForm, const kiv::Script& script) {
+  if (!script.hasStatements) {
+    Script(b, o, shortForm);
+    return;
+  }
+  ScriptFixture s = CompiledScriptFixture(script);
+  s.shortForm = shortForm;
+  WriteScriptFixture(b, o, s);
+}
+
+// The door's script slots in the order a door record stores them.
+constexpr std::size_t kDoorScriptOrder[] = {0, 4, 5, 6, 7, 8, 9, 1, 2, 3};
+
 void Attachments(ByteList& b, std::int32_t& o, std::int32_t v, const std::vector<Attachment>& list) {
   std::vector<AttachmentFixture> fixtures;
   for (const Attachment& a : list) {
@@ -352,7 +366,7 @@ void WriteDoorFixture(ByteList& b, std::int32_t& o, const Door& d, std::int32_t 
   BufferWriteByte(b, d.byte6, o);
   Target(b, o, v, 100540, d.target, d.targetValues);
   if (v >= 100569) Long(b, o, d.value5);
-  for (int i = 0; i < 10; ++i) Script(b, o, isSave);
+  for (std::size_t slot : kDoorScriptOrder) Script(b, o, isSave, d.scripts[slot]);
   BufferWriteByte(b, d.byte7, o);
   BufferWriteByte(b, d.byte8, o);
   BufferWriteString(b, d.text, o);
@@ -379,7 +393,7 @@ void WriteZoneFixture(ByteList& b, std::int32_t& o, const Zone& z, std::int32_t 
     for (const TemplateFlag& flag : z.templateFlags) flags.emplace_back(flag.id, flag.flag);
     WriteTemplateFlagTableFixture(b, o, flags);
   }
-  if (v >= 100626) WriteEventListFixture(b, o, v, isSave, {});
+  if (v >= 100626) WriteEventListFixture(b, o, v, isSave, TriggerFixtures(z.triggers));
   if (isSave) BufferWriteByte(b, z.saveByte, o);
 }
 
@@ -462,7 +476,7 @@ void WriteSpawnFixture(ByteList& b, std::int32_t& o, const Spawn& s, std::int32_
   BufferWriteSingle(b, s.x, o);
   BufferWriteSingle(b, s.y, o);
   BufferWriteSingle(b, s.z, o);
-  for (int i = 0; i < 4; ++i) Script(b, o, withState);
+  for (const kiv::Script& script : s.scripts) Script(b, o, withState, script);
   BufferWriteByte(b, s.paused, o);
   Long(b, o, s.delay);
   Long(b, o, s.interval);
@@ -519,7 +533,7 @@ void WriteFieldFixture(ByteList& b, std::int32_t& o, const Field& f, std::int32_
       Script(b, o, withState);
     }
   }
-  if (v >= 100724) WriteEventListFixture(b, o, v, withState, {});
+  if (v >= 100724) WriteEventListFixture(b, o, v, withState, TriggerFixtures(f.triggers));
   BufferWriteVariant(b, f.value1, o);
   BufferWriteVariant(b, f.value2, o);
   BufferWriteByte(b, f.kind, o);

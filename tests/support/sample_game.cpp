@@ -1,6 +1,8 @@
 #include "support/sample_game.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "core/symbol_table.h"
@@ -154,7 +156,8 @@ ByteList TileSetBytes(const Identifier& id, const std::u16string& name, bool pic
 // layer and one frame whose part centres the picture on the set's origin, or
 // with `standing` puts the origin at its feet and gives it a footprint.
 ByteList PictureSpriteSetBytes(const Identifier& id, const std::u16string& name, const ByteList& image,
-                               std::int32_t width, std::int32_t height, bool standing = false) {
+                               std::int32_t width, std::int32_t height, bool standing = false,
+                               const std::function<void(SpriteSetFixture&)>& change = {}) {
   SpriteSetFixture sprite;
   sprite.id = id;
   sprite.name = name;
@@ -177,12 +180,14 @@ ByteList PictureSpriteSetBytes(const Identifier& id, const std::u16string& name,
     direction.frames = {{part}};
     if (standing) direction.collision.rectangles = {kSampleFootprint};
   }
+  if (change) change(sprite);
   return SpriteSetFileBytes(sprite);
 }
 
-ByteList SpriteSetBytes(const Identifier& id, const std::u16string& name, bool pictures = false) {
+ByteList SpriteSetBytes(const Identifier& id, const std::u16string& name, bool pictures = false,
+                        const std::function<void(SpriteSetFixture&)>& change = {}) {
   if (pictures)
-    return PictureSpriteSetBytes(id, name, SampleFigure(), kSampleFigureWidth, kSampleFigureHeight, true);
+    return PictureSpriteSetBytes(id, name, SampleFigure(), kSampleFigureWidth, kSampleFigureHeight, true, change);
   SpriteSetFixture sprite;
   sprite.id = id;
   sprite.name = name;
@@ -200,17 +205,19 @@ ByteList DoorSetBytes(const Identifier& id, bool pictures = false) {
 
 // With pictures, the item lies on the map as a coin.
 ByteList ItemBytes(const Identifier& id, const Identifier& spriteId, const std::u16string& name,
-                   bool pictures = false) {
+                   bool pictures = false, const std::function<void(ItemFixture&)>& change = {}) {
   ItemFixture item;
   item.id = id;
   item.name = name;
   item.displayName = name;
   item.spriteSetIds[0] = spriteId;
   if (pictures) item.picture = EmbeddedImage(SampleCoin());
+  if (change) change(item);
   return ItemFileBytes(item);
 }
 
-ByteList TemplateBytes(const Identifier& id, const Identifier& spriteId, const std::u16string& name) {
+ByteList TemplateBytes(const Identifier& id, const Identifier& spriteId, const std::u16string& name,
+                       const std::function<void(ActorTemplateFixture&)>& change = {}) {
   ActorTemplateFixture guard;
   guard.id = id;
   guard.name = name;
@@ -227,12 +234,13 @@ ByteList TemplateBytes(const Identifier& id, const Identifier& spriteId, const s
   guard.derived.experience = 10;
   CastsShadow(guard.derived);
   guard.base = guard.derived;
+  if (change) change(guard);
   return ActorTemplateFileBytes(guard);
 }
 
 // The walking input set: each press of an arrow key steps the controlled
 // character one step (32 pixels) that way.
-ByteList InputSetBytes(const Identifier& id) {
+ByteList InputSetBytes(const Identifier& id, const std::function<void(InputSetFixture&)>& change = {}) {
   InputSetFixture keys;
   keys.id = id;
   keys.alwaysOn = 1;
@@ -249,6 +257,7 @@ ByteList InputSetBytes(const Identifier& id) {
     entry.steps = {step};
     keys.entries.push_back(entry);
   }
+  if (change) change(keys);
   return InputSetFileBytes(keys);
 }
 
@@ -386,7 +395,7 @@ Field ViewField(const std::u16string& name, float x, float y, float width, float
   return field;
 }
 
-ByteList TownBytes(const SampleGameIds& ids) {
+ByteList TownBytes(const SampleGameIds& ids, const std::function<void(MapFixture&)>& change) {
   MapFixture town = TiledMap(ids.town, ids.tiles, 15, 11);
   town.displayName = u"Town";
   town.eventScripts = {TextScript(u"Exit"), TextScript(u"Exit")};
@@ -433,6 +442,7 @@ ByteList TownBytes(const SampleGameIds& ids) {
   town.body.zones = {zone};
   town.body.pickUps = {PlacedPickUp(96, 160, ids.sprite, ids.item), PlacedPickUp(160, 160, Identifier(), ids.item)};
   town.body.lights = {PlacedLight(u"Lamp", 128, 128, 224), PlacedLight(u"Torch", 360, 64, 160)};
+  if (change) change(town);
   return MapFileBytes(town);
 }
 
@@ -443,7 +453,7 @@ ByteList CellarBytes(const SampleGameIds& ids) {
   return MapFileBytes(cellar);
 }
 
-ByteList HudBytes(const SampleGameIds& ids) {
+ByteList HudBytes(const SampleGameIds& ids, const std::function<void(MapFixture&)>& change) {
   MapFixture hud;
   hud.id = ids.hud;
   hud.isInterface = true;
@@ -457,13 +467,14 @@ ByteList HudBytes(const SampleGameIds& ids) {
   hud.displayName = u"Hud";
   hud.body.fields = {TextField(u"Title", u"SAMPLE", 16, 16, ids.font), TextField(u"Score", u"SCORE", 16, 48, ids.font),
                      ViewField(u"World", 16, 80, 768, 504)};
+  if (change) change(hud);
   return MapFileBytes(hud);
 }
 
 // The project state: a statistic, an equipment area, one player whose party
 // is one hero carrying the sample's item, a team, a global of each kind and a
 // load script.
-ByteList ProjectStateBytesOf(const SampleGameIds& ids, const SampleStateChange& changeState) {
+ByteList ProjectStateBytesOf(const SampleGameIds& ids, const SampleGameChanges& changes) {
   StateBlockFixture state;
   state.settings.templateName = u"Blank";
   state.settings.startMap = u"Town";
@@ -506,8 +517,9 @@ ByteList ProjectStateBytesOf(const SampleGameIds& ids, const SampleStateChange& 
   globals.switches = {{u"DoorOpen", -1}};
   globals.collections = {{u"Visited", {Variant::Text(u"Town")}}};
   globals.tables = {{u"Board", 1, 0, 0, {Variant::Long(1), Variant::Long(2)}}};
+  if (changes.globals) changes.globals(globals);
   state.globalLists = GlobalListsBytes(kVersion, globals);
-  if (changeState) changeState(state);
+  if (changes.state) changes.state(state);
   return ProjectStateBytes(kVersion, state);
 }
 
@@ -537,18 +549,27 @@ Script SampleCompiledScript(const std::u16string& text) { return ExampleScript(t
 PackageWriter SampleGamePackage() { return SampleGamePackage(SampleStateChange()); }
 
 PackageWriter SampleGamePackage(const SampleStateChange& changeState) {
+  SampleGameChanges changes;
+  changes.state = changeState;
+  return SampleGamePackage(changes);
+}
+
+PackageWriter SampleGamePackage(const SampleGameChanges& changes) {
   const SampleGameIds ids;
   PackageWriter writer;
   // Entries in case-insensitive name order, as the editor writes them.
-  writer.AddCompressed("0.kat", TemplateBytes(ids.guard, ids.sprite, u"Guard"));
+  writer.AddCompressed("0.kat", TemplateBytes(ids.guard, ids.sprite, u"Guard", changes.guard));
   writer.AddCompressed("0.kce", CustomEventBytes(ids.event));
   writer.AddCompressed("0.kdo", DoorSetBytes(ids.door, true));
   writer.AddCompressed("0.kfo", FontBytes(ids.font, true));
-  writer.AddCompressed("0.kin", InputSetBytes(ids.keys));
-  writer.AddCompressed("0.kit", ItemBytes(ids.item, ids.sprite, u"Coin", true));
+  writer.AddCompressed("0.kin", InputSetBytes(ids.keys, changes.keys));
+  writer.AddCompressed("0.kit", ItemBytes(ids.item, ids.sprite, u"Coin", true, changes.coin));
   writer.AddStored("0.kso", SoundSetBytes(ids.sound));  // sound sets stay uncompressed
-  writer.AddCompressed("0.ksp", SpriteSetBytes(ids.sprite, u"Villager", true));
+  writer.AddCompressed("0.ksp", SpriteSetBytes(ids.sprite, u"Villager", true, changes.villager));
   writer.AddCompressed("0.kts", TileSetBytes(ids.tiles, u"Meadow", true));
+  for (std::size_t e = 0; e < changes.moreEvents.size(); ++e) {
+    writer.AddCompressed(std::to_string(e + 1) + ".kce", CustomEventFileBytes(changes.moreEvents[e]));
+  }
   writer.AddStored("1.kso", SampleChimeSoundBytes(IdOf(0x41)));  // the Town's music
   // Weather of the Town: a few clouds and a light rain.
   writer.AddCompressed("1.ksp", PictureSpriteSetBytes(ids.cloud, u"Cloud", SampleCloud(), kSampleCloudWidth,
@@ -564,10 +585,10 @@ PackageWriter SampleGamePackage(const SampleStateChange& changeState) {
                                            "Quit=Quit Sample Game\r\n"
                                            "Video Width=800\r\n"
                                            "Video Height=600\r\n"));
-  writer.AddCompressed("Hud.kui", HudBytes(ids));
-  writer.AddCompressed("INTRO.kst", ProjectStateBytesOf(ids, changeState));
+  writer.AddCompressed("Hud.kui", HudBytes(ids, changes.hud));
+  writer.AddCompressed("INTRO.kst", ProjectStateBytesOf(ids, changes));
   writer.AddCompressed("S0.bmp", SampleWindowSkin());  // the message boxes' window skin
-  writer.AddCompressed("Town.kmp", TownBytes(ids));
+  writer.AddCompressed("Town.kmp", TownBytes(ids, changes.town));
   return writer;
 }
 

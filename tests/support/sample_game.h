@@ -5,10 +5,15 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/identifier.h"
 #include "data/script_record.h"
+#include "support/actor_template_writer.h"
+#include "support/map_writer.h"
 #include "support/package_writer.h"
+#include "support/set_writers.h"
+#include "support/sprite_set_writer.h"
 #include "support/state_block_writer.h"
 
 namespace kiv::test {
@@ -32,6 +37,21 @@ PackageWriter SampleGamePackage();
 // The same game with its project state changed before it is written.
 using SampleStateChange = std::function<void(StateBlockFixture&)>;
 PackageWriter SampleGamePackage(const SampleStateChange& changeState);
+
+// Changes to the sample's records before they are written; each empty change
+// leaves its record as the sample has it.
+struct SampleGameChanges {
+  SampleStateChange state;
+  std::function<void(GlobalListsFixture&)> globals;
+  std::function<void(ActorTemplateFixture&)> guard;
+  std::function<void(InputSetFixture&)> keys;
+  std::function<void(ItemFixture&)> coin;
+  std::function<void(SpriteSetFixture&)> villager;
+  std::function<void(MapFixture&)> town, hud;
+  // Custom events written after the sample's own ("1.kce" on).
+  std::vector<CustomEventFixture> moreEvents;
+};
+PackageWriter SampleGamePackage(const SampleGameChanges& changes);
 
 // Compiles a script text into the statements the editor stores. Programs that
 // have the script compiler set it (make_sample_package); without it the

@@ -1,0 +1,27 @@
+#pragma once
+// A game for the scripts of every kind of holder across a load and a restart:
+// the sample game whose records each run a script that counts in a global of
+// its own. On every pass the value field "Driver" of the interface counts
+// Ticks, adds Custom.Double(1) (a parameter and a return value) to Doubled and
+// calls Custom.Count (no parameters; its static Calls starts at
+// kCountCallsStart and goes to CountCalls); the interface's spawn "Bell"
+// counts SpawnRuns on every spawn, one a tick; the villager's sprite layer
+// counts LayerRuns when drawn. On every tick the guards count TemplateRuns
+// (their template's trigger) and the first guard counts ActorRuns (its own
+// trigger), equips and unequips the coin of the hero (whose item scripts
+// count ItemRuns), raises the interface's cancel event (MapEventRuns) and
+// activates its title (the field's trigger counts FieldRuns), and opens the
+// cellar door (DoorRuns when fully open). The load event counts LoadRuns; the
+// key F (scan code 33) counts InputRuns and the key R (scan code 19) restarts
+// the game.
+#include <cstdint>
+
+#include "support/package_writer.h"
+
+namespace kiv::test {
+
+PackageWriter HeldScriptsGamePackage();
+
+inline constexpr std::int32_t kCountCallsStart = 100;
+
+}  // namespace kiv::test
