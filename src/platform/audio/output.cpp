@@ -1,6 +1,6 @@
 // The output device: an SDL audio device at 44,100 Hz, stereo, 32-bit float.
 // Its callback mixes the playing channels as the device plays them, so that a
-// sound started or stopped is heard so at the next buffer. While the update
+// sound started, stopped or changed is heard so from the device's next buffer. While the update
 // threads are on it also decodes streams and runs the syncs; otherwise streams
 // play what Update() decoded ahead of them and Update() runs the syncs on the
 // game's thread. With nothing to play it rests: SDL's device thread keeps
