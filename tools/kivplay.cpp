@@ -46,6 +46,7 @@
 #include "kivplay_dump_scripts.h"
 #include "kivplay_dump_world.h"
 #include "kivplay_dump_music.h"
+#include "kivplay_fake_output.h"
 #include "state/save_game.h"
 
 // Mesa's GL drivers keep allocations past their context; the leak checker of
@@ -578,8 +579,10 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
 
   os::SetClock(&run.clock);
+  kivplay::UseFakeOutput();
   RuntimeStartUp();
   InstallHarness();
+  kivplay::InstallFakeOutput(run.clock);
   kivplay::InstallShellDump();
   kivplay::InstallActorsDump();
 

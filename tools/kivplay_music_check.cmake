@@ -1,7 +1,8 @@
 # Writes the sample package and plays it with kivplay: the Town hero's music
 # script locks the music, plays "Chime" (a quarter of a second) once and waits
-# for its end. After 2 ticks of 16 ms it still waits: the music is locked and
-# its end not yet signalled. After 30 ticks the song has ended and keeps its
+# for its end. After 2 ticks of 16 ms, and after 12 (192 ms of the chime played
+# on kivplay's fake clock), it still waits: the music is locked and its end not
+# yet signalled. After 30 ticks the song has ended and keeps its
 # place in the music list, the script went on and unlocked the music (the
 # screen is 800 pixels wide and the HUD shown), and no script wrote an error.
 include(${CMAKE_CURRENT_LIST_DIR}/kivplay_sample.cmake)
@@ -23,4 +24,5 @@ function(play ticks expectedLocked expectedEnded)
 endfunction()
 
 play(2 ON OFF)
+play(12 ON OFF)
 play(30 OFF ON)

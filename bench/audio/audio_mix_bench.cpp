@@ -2,11 +2,10 @@
 // for 10 seconds of audio; the counter gives CPU milliseconds per second of audio.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "audio_bench_files.h"
 #include "platform/audio/mixer.h"
 #include "support/sound_fixtures.h"
 
@@ -14,21 +13,13 @@ namespace {
 
 using namespace kiv;
 
-std::string WriteSound(const std::string& name, const ByteList& bytes) {
-  const std::string path = (std::filesystem::temp_directory_path() / name).string();
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
-  return path;
-}
-
 void BM_Mix32Channels(benchmark::State& state) {
   audio::Init(0, audio::kOutputRate, audio::kInit3D);
-  const std::string effect = WriteSound("kiv_bench_effect.wav",
+  const std::string effect = bench::WriteSound("kiv_bench_effect.wav",
                                         test::MakeToneWav(test::ToneSpec{.frequency = 330, .seconds = 0.7, .rate = 22050}));
-  const std::string music = WriteSound("kiv_bench_music.wav",
+  const std::string music = bench::WriteSound("kiv_bench_music.wav",
                                        test::MakeToneWav(test::ToneSpec{.frequency = 220, .seconds = 4, .channels = 2}));
-  const std::string mod = WriteSound("kiv_bench_music.mod", test::MakeTinyMod());
+  const std::string mod = bench::WriteSound("kiv_bench_music.mod", test::MakeTinyMod());
   audio::Set3DPosition({0, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 0});
   const audio::Handle sample = audio::SampleLoad(audio::FileRange{effect, 0, 0}, 30, audio::kFlag3D | audio::kFlagLoop);
   for (int i = 0; i < 30; ++i) {

@@ -30,7 +30,8 @@ bool SoundStartUp(void* /*window*/) {
   soundGlobals.soundFontHandle = audio::MidiFontInit(kSoundFontPath);
   audio::MidiStreamSetFonts(0, soundGlobals.soundFontHandle);
   if (Sound3DAvailable()) audio::Set3DFactors(0.03125f, 1.0f, 1.0f);
-  // The game loop mixes ahead itself (Update with twice the tick time).
+  // The game loop updates the mixer itself (Update with twice the tick time):
+  // it decodes the streams ahead of the device and runs the end syncs.
   audio::SetUpdateThreads(false);
   return result;
 }

@@ -27,6 +27,8 @@ class AudioCommandsTest : public InternalCommandsTest {
   void SetUp() override {
     InternalCommandsTest::SetUp();
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // No device takes buffers on its own: what plays is heard only through Render.
+    audio::UseManualOutput(true);
     ASSERT_TRUE(SoundStartUp());
     soundSets.clear();
     soundGlobals.musicList.clear();

@@ -1,6 +1,6 @@
 #pragma once
 // Sound sets over a package file written by the test, with the audio output
-// started on the dummy device (mixing only through audio::Render).
+// started as a manual output that nothing pulls (mixing only through audio::Render).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,6 +32,8 @@ class AudioFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // No device takes buffers on its own: what plays is heard only through Render.
+    audio::UseManualOutput(true);
     ASSERT_TRUE(SoundStartUp());
     soundSets.clear();
     soundGlobals.musicList.clear();

@@ -32,6 +32,8 @@ TEST(Speech, WithoutAVoiceEveryCallIsQuiet) {
 
 TEST(Speech, SpeaksIntoTheMixerAndANewTextCutsTheOldOne) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // No device takes buffers on its own: what plays is heard only through Render.
+  audio::UseManualOutput(true);
   ASSERT_TRUE(SoundStartUp());
   ASSERT_EQ(SpeechCreateVoice(), 0);
   const std::int32_t count = SpeechGetVoiceCount(u"", u"");

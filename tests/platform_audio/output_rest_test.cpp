@@ -1,6 +1,6 @@
 // The output device (SDL's dummy driver) rests while nothing plays and wakes
 // the moment something does: every kind of sound the mixer renders, a slide,
-// audio mixed ahead, the output started again. What it is given is heard
+// a stream decoded ahead by Update, the output started again. What it is given is heard
 // through a tap on its buffers.
 #include <gtest/gtest.h>
 
@@ -137,12 +137,17 @@ TEST_F(OutputRest, EverySoundTheMixerRendersWakesTheRestingDevice) {
        [&] { ChannelStop(push); }},
       {"a slide of a stopped channel", [&] { ChannelSlideAttribute(stream, kAttribVolume, 0.5f, 100); },
        [] {}},
-      {"audio mixed ahead",
-       [] {
+      {"a stream decoded ahead by Update",
+       [&] {
          SetUpdateThreads(false);
+         ChannelPlay(stream, true);
+         ASSERT_TRUE(Eventually(OutputResting)) << "the frames decoded at the start played";
          Update(40);
        },
-       [] { SetUpdateThreads(true); }},
+       [&] {
+         ChannelStop(stream);
+         SetUpdateThreads(true);
+       }},
       {"the output started again",
        [&] {
          ChannelFlags(stream, kFlagLoop, kFlagLoop);
@@ -217,8 +222,8 @@ TEST_F(OutputRest, APushedStreamThatPlayedAllItWasGivenLetsTheDeviceRest) {
 }
 
 // Paused, the device plays nothing, however long the pause outlasts its
-// longest rest: what was mixed ahead is heard whole after Start().
-TEST_F(OutputRest, APausedDevicePlaysNothingOfWhatWasMixedAhead) {
+// longest rest: the sound goes on where it stood after Start() and is heard whole.
+TEST_F(OutputRest, APausedDevicePlaysNothingAndTheSoundGoesOnAfterStart) {
   const auto sounding = [](const std::vector<float>& values) {
     return std::count_if(values.begin(), values.end(), [](float value) { return value != 0.0f; });
   };
@@ -232,7 +237,7 @@ TEST_F(OutputRest, APausedDevicePlaysNothingOfWhatWasMixedAhead) {
   EXPECT_EQ(sounding(tapped_.Take()), 0) << "heard while paused";
   ASSERT_TRUE(Start());
   ASSERT_TRUE(Eventually(OutputResting));
-  EXPECT_EQ(beforePause + sounding(tapped_.Take()), 2 * 8820);
+  EXPECT_EQ(beforePause + sounding(tapped_.Take()), 2 * 44100);
   SetUpdateThreads(true);
 }
 

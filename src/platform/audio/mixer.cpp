@@ -106,6 +106,7 @@ class PushSource final : public AudioSource {
 };
 
 void ResetPlayback(Channel& channel) {
+  if (channel.ahead) channel.ahead->Reset();
   channel.bufferFrames = 0;
   channel.phase = 0.0;
   channel.readCursor = 0;
@@ -129,6 +130,10 @@ Handle AddChannel(MixerState& state, std::unique_ptr<AudioSource> source, Channe
   // Room for the first refills, so that starting to play allocates nothing while mixing.
   if (!(flags & kFlagDecode)) {
     channel->buffer.resize(static_cast<std::size_t>(detail::kReadFrames + 1) * source->Channels());
+    // Streams are decoded ahead of the device; Update() gives them room for half a second.
+    if (kind == ChannelKind::kStream || kind == ChannelKind::kMusic || kind == ChannelKind::kMidi) {
+      channel->ahead = std::make_unique<detail::DecodedAhead>(source->Channels(), 2 * detail::kReadFrames);
+    }
   }
   channel->source = std::move(source);
   const Handle handle = channel->handle;
@@ -145,6 +150,20 @@ std::uint64_t CurrentFrame(const Channel& channel) {
   std::int64_t frame = static_cast<std::int64_t>(channel.readCursor) - std::max<std::int64_t>(behind, 0);
   if (frame < 0) frame += static_cast<std::int64_t>(channel.wrapLength);  // just after a loop wrap
   return static_cast<std::uint64_t>(std::max<std::int64_t>(frame, 0));
+}
+
+// A stream about to play has its first frames decoded at once, so that the
+// device plays it from its next buffer; Update() decodes the rest.
+void DecodeFirstFrames(Channel& channel) {
+  if (channel.ahead && channel.ahead->Frames() == 0 && channel.state == kActivePlaying) {
+    channel.ahead->Decode(*channel.source, detail::kReadFrames, (channel.flags & kFlagLoop) != 0);
+  }
+}
+
+// Frames of the channel's source that Update() keeps decoded ahead of it.
+std::size_t DecodeAheadFrames(const Channel& channel) {
+  const double rate = std::clamp(static_cast<double>(channel.frequency), 100.0, 400000.0);
+  return static_cast<std::size_t>(rate * detail::kDecodeAheadSeconds) + detail::kReadFrames;
 }
 
 bool FreeChannelLocked(MixerState& state, Handle handle, ChannelKind kind) {
@@ -178,7 +197,6 @@ void Free() {
   state.samples.clear();
   state.fonts.clear();
   state.defaultFontPath.clear();
-  state.DropAhead();
   state.device = -1;
   state.initFlags = 0;
   state.paused = false;
@@ -205,7 +223,6 @@ void SetUpdateThreads(bool on) {
   MixerState& state = detail::State();
   MixerLock lock(state);
   state.updateThreads = on;
-  if (on) state.DropAhead();
 }
 
 bool SetConfig(int option, int value) {
@@ -231,29 +248,46 @@ int GetConfig(int option) {
   }
 }
 
+// Runs the syncs of the ends the device mixed, and decodes each playing
+// stream ahead by up to the given time, keeping at most half a second ahead.
+// Since the game asks for twice the time that passed, what is decoded ahead
+// grows until it covers a loop that stalls that long.
 bool Update(int milliseconds) {
   MixerState& state = detail::State();
-  MixerLock lock(state);
-  if (state.device != 1 || milliseconds <= 0) return false;
-  // Keep at most half a second ahead of the device.
-  const std::size_t room = (detail::kAheadValues - state.aheadCount) / 2;
-  std::size_t frames = std::min<std::size_t>(room, static_cast<std::size_t>(milliseconds) * kOutputRate / 1000);
-  if (frames == 0) return true;
-  if (state.ahead.empty()) state.ahead.resize(detail::kAheadValues);
-  // Mix straight into the free part of the ring, which may wrap once.
-  std::size_t end = (state.aheadStart + state.aheadCount) % detail::kAheadValues;
-  while (frames > 0) {
-    const std::size_t piece = std::min(frames, (detail::kAheadValues - end) / 2);
-    detail::RenderLocked(state, state.ahead.data() + end, static_cast<int>(piece));
-    state.aheadCount += piece * 2;
-    end = (end + piece * 2) % detail::kAheadValues;
-    frames -= piece;
+  std::vector<std::pair<Handle, std::size_t>> owed;  // frames to decode, by stream
+  {
+    MixerLock lock(state);
+    if (state.device != 1 || milliseconds <= 0) return false;
+    detail::DeliverEndSyncs(state);
+    for (auto& [handle, channel] : state.channels) {
+      if (!channel->ahead || channel->state != kActivePlaying) continue;
+      const std::size_t target = DecodeAheadFrames(*channel);
+      channel->ahead->Reserve(target + detail::kReadFrames);
+      const std::size_t waiting = channel->ahead->Frames();
+      if (waiting >= target) continue;
+      const double rate = std::clamp(static_cast<double>(channel->frequency), 100.0, 400000.0);
+      const auto due = static_cast<std::size_t>(rate * milliseconds / 1000.0) + 1;
+      owed.emplace_back(handle, std::min(target - waiting, due));
+    }
+  }
+  // A piece at a time, so that the device never waits for the lock longer than one piece takes.
+  for (auto [handle, frames] : owed) {
+    while (frames > 0) {
+      MixerLock lock(state);
+      Channel* channel = state.FindChannel(handle);
+      if (!channel || !channel->ahead || channel->state != kActivePlaying) break;
+      const std::size_t decoded =
+          channel->ahead->Decode(*channel->source, std::min<std::size_t>(frames, detail::kReadFrames),
+                                 (channel->flags & kFlagLoop) != 0);
+      if (decoded == 0) break;
+      frames -= std::min(decoded, frames);
+    }
   }
   return true;
 }
 
 // A paused mixer gives the device nothing to play, so the device rests and
-// what was mixed ahead waits for Start().
+// every channel holds its place until Start().
 bool Pause() {
   MixerState& state = detail::State();
   MixerLock lock(state);
@@ -273,7 +307,8 @@ bool Start() {
 void Render(float* out, int frames) {
   MixerState& state = detail::State();
   MixerLock lock(state);
-  detail::RenderLocked(state, out, frames);
+  detail::RenderLocked(state, out, frames, true);
+  detail::DeliverEndSyncs(state);
 }
 
 bool OutputResting() {
@@ -287,6 +322,18 @@ void SetOutputTap(OutputTap tap, void* user) {
   MixerLock lock(state);
   state.outputTap = tap;
   state.outputTapUser = user;
+}
+
+void UseManualOutput(bool on) {
+  MixerState& state = detail::State();
+  MixerLock lock(state);
+  state.manualOutput = on;
+}
+
+void PullOutput(float* out, int frames) {
+  MixerState& state = detail::State();
+  MixerLock lock(state);
+  detail::MixForDevice(state, out, frames);
 }
 
 Handle SampleLoad(const FileRange& range, std::uint32_t maxPlaybacks, std::uint32_t flags) {
@@ -549,6 +596,7 @@ bool ChannelPlay(Handle handle, bool restart) {
   }
   channel->state = kActivePlaying;
   channel->startedOrder = state.nextOrder++;
+  DecodeFirstFrames(*channel);
   return true;
 }
 
@@ -668,6 +716,7 @@ bool ChannelSetPosition(Handle handle, std::uint64_t bytes) {
   if (!channel->source->Seek(frame)) return false;
   ResetPlayback(*channel);
   channel->readCursor = frame;
+  DecodeFirstFrames(*channel);
   return true;
 }
 
@@ -744,7 +793,7 @@ Handle ChannelSetSync(Handle handle, std::uint32_t type, std::uint64_t /*paramet
   Channel* channel = state.FindChannel(handle);
   if (!channel || !proc || (type & ~kSyncOnce) != kSyncEnd) return 0;  // only end syncs are offered
   const Handle sync = state.NewHandle();
-  channel->syncs.push_back(detail::Sync{sync, type, proc, user});
+  channel->syncs.push_back(detail::Sync{sync, type, proc, user, channel->endCount});
   return sync;
 }
 

@@ -5,14 +5,17 @@
 // positions, 3D placement against one listener, end syncs, and the output
 // device (44,100 Hz stereo float through SDL).
 //
-// All state sits behind one lock. Output runs either from the device callback
-// ("update threads" on) or from Update() calls of the game loop, which fill a
-// buffer that the callback drains ("update threads" off); with nothing to
-// play the device rests until a sound starts. Render() mixes the
-// next frames directly; tests call it to hear exactly what would be played.
+// All state sits behind one lock. The device callback mixes the playing
+// channels as the device plays them. Streams are decoded ahead of it: by the
+// callback itself while the "update threads" are on, and otherwise by the
+// Update() calls of the game loop, which keep up to half a second decoded so
+// that a loop that stalls leaves them playing. With nothing to play the
+// device rests until a sound starts. Render() mixes the next frames directly;
+// tests call it to hear exactly what would be played.
 //
-// Sync callbacks run inside the mixer with its lock held, on whatever thread
-// is mixing: they must not call back into the mixer.
+// Sync callbacks run inside the mixer with its lock held: on the thread that
+// calls Update() or Render(), or with update threads on on the device's
+// thread. They must not call back into the mixer.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -101,7 +104,8 @@ inline constexpr int kConfigGlobalStreamVolume = 5;
 inline constexpr int kConfigGlobalMusicVolume = 6;
 bool SetConfig(int option, int value);
 int GetConfig(int option);  // -1 for an unknown option
-// Mixes milliseconds of audio ahead for the device (update threads off).
+// Runs the syncs of what the device played and decodes the playing streams
+// up to milliseconds further ahead (at most half a second ahead).
 bool Update(int milliseconds);
 bool Pause();  // output and every channel stand still
 bool Start();
@@ -110,13 +114,18 @@ void Render(float* out, int frames);
 
 // Test seams. The output device rests (its thread asleep) while it has nothing
 // to play: no channel playing (a pushed stream that played all it was given
-// plays nothing) and no slide running, or with update threads
-// off nothing mixed ahead, or the output paused. The tap sees each buffer the
-// device is given (stereo interleaved frames), on the device's thread with the
-// mixer's lock held; nullptr removes it.
+// plays nothing, nor with update threads off a stream that played all that
+// was decoded ahead) and no slide running, or the output paused. The tap sees
+// each buffer the device is given (stereo interleaved frames), on the
+// device's thread with the mixer's lock held; nullptr removes it.
 bool OutputResting();
 using OutputTap = void (*)(const float* frames, int count, void* user);
 void SetOutputTap(OutputTap tap, void* user);
+// With manual output on (set before Init), Init opens no device: the caller
+// stands for it, taking each buffer with PullOutput (a harness on a fake
+// clock hears the sound in that clock's time). It holds across Free.
+void UseManualOutput(bool on);
+void PullOutput(float* out, int frames);
 
 // Samples.
 Handle SampleLoad(const FileRange& range, std::uint32_t maxPlaybacks, std::uint32_t flags);

@@ -9,14 +9,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/audio/decoded_ahead.h"
 #include "platform/audio/mixer.h"
 
 namespace kiv::audio::detail {
 
 // Frames a stream channel reads from its source at a time.
 inline constexpr int kReadFrames = 1024;
-// Values (stereo frames times 2) that Update() may mix ahead: half a second.
-inline constexpr std::size_t kAheadValues = kOutputRate / 2 * 2;
+// How far ahead of its playback Update() keeps a stream decoded: a loop that
+// stalls this long leaves it playing.
+inline constexpr double kDecodeAheadSeconds = 0.5;
 
 struct SampleData {
   std::vector<float> pcm;  // interleaved
@@ -40,6 +42,7 @@ struct Sync {
   std::uint32_t type = 0;
   SyncProc proc = nullptr;
   void* user = nullptr;
+  std::uint64_t endsSeen = 0;  // the channel's ends it was told of, or that came before it was set
 };
 
 enum class ChannelKind { kSamplePlayback, kStream, kMusic, kMidi, kPush };
@@ -60,7 +63,10 @@ struct Channel {
   Vector3 orientation;
   Vector3 velocity;
   std::vector<Sync> syncs;
+  std::uint64_t endCount = 0;  // ends and loop wraps mixed, for the syncs
   std::uint64_t startedOrder = 0;
+  // A stream's frames decoded ahead (null for samples, pushed data and decoding streams).
+  std::unique_ptr<DecodedAhead> ahead;
 
   // Decoded frames waiting to be resampled; frame i is at buffer[i * channels].
   std::vector<float> buffer;
@@ -92,12 +98,6 @@ struct MixerState {
   Vector3 listenerPosition;
   Vector3 listenerFront{0.0f, 0.0f, 1.0f};
   Vector3 listenerTop{0.0f, 1.0f, 0.0f};
-  // Frames mixed ahead by Update() for the device callback: a ring of
-  // kAheadValues interleaved values, sized once by the first Update() so that
-  // the callback never allocates or frees.
-  std::vector<float> ahead;
-  std::size_t aheadStart = 0;  // first waiting value
-  std::size_t aheadCount = 0;  // waiting values
   // The output device rests while it has nothing to play: its callback waits
   // on outputWake instead of mixing silence, so the device's thread sleeps.
   // An operation that gives it something to play wakes it (MixerLock).
@@ -106,8 +106,7 @@ struct MixerState {
   bool outputClosing = false;  // the device is being closed: no rest
   OutputTap outputTap = nullptr;
   void* outputTapUser = nullptr;
-
-  void DropAhead() { aheadStart = aheadCount = 0; }
+  bool manualOutput = false;  // PullOutput stands for the device
 
   Handle NewHandle() { return nextHandle++; }
   Channel* FindChannel(Handle handle) {
@@ -117,32 +116,45 @@ struct MixerState {
 };
 
 MixerState& State();
-// Mixes frames into out with the lock held.
-void RenderLocked(MixerState& state, float* out, int frames);
+// Mixes frames into out with the lock held. decode: streams may be decoded
+// while mixing; without it they play only what Update() decoded ahead.
+void RenderLocked(MixerState& state, float* out, int frames, bool decode);
+// Runs the syncs of the ends mixed since they were last run; lock held.
+void DeliverEndSyncs(MixerState& state);
 
 // The device, in output.cpp.
 bool OpenOutput();
 void CloseOutput();
-// Whether the device has something to play: audio mixed ahead (update threads
-// off), or a channel playing (a pushed stream only while it has data left) or
-// a slide running (update threads on). Pause() leaves it nothing.
+// Whether the device has something to play: a channel playing that has
+// frames to mix (a pushed stream only while it has data left; with update
+// threads off a stream only while it has frames decoded ahead), or a slide
+// running. Pause() leaves it nothing.
 bool HasOutputWork(const MixerState& state);
-// Wakes the resting device when it has something to play again; lock held.
-void WakeOutputIfDue(MixerState& state);
+// Whether the device must be woken from its rest, as it has something to play
+// again; marks it awake. Lock held.
+bool EndOutputRestIfDue(MixerState& state);
+// Mixes the device's next buffer and shows it to the tap; lock held.
+void MixForDevice(MixerState& state, float* out, int frames);
 
 // The lock of the mixer's operations: on release it wakes the resting device
 // when the operation gave it something to play (a channel started, a slide
-// set, audio mixed ahead, the output started again), so that no sound waits.
+// set, a stream decoded ahead, the output started again), so that no sound
+// waits. The device is woken after the lock is released, so that its thread
+// does not run only to wait for the lock.
 class MixerLock {
  public:
   explicit MixerLock(MixerState& state) : state_(state), lock_(state.mutex) {}
-  ~MixerLock() { WakeOutputIfDue(state_); }
+  ~MixerLock() {
+    const bool wake = EndOutputRestIfDue(state_);
+    lock_.unlock();
+    if (wake) state_.outputWake.notify_one();
+  }
   MixerLock(const MixerLock&) = delete;
   MixerLock& operator=(const MixerLock&) = delete;
 
  private:
   MixerState& state_;
-  std::lock_guard<std::mutex> lock_;
+  std::unique_lock<std::mutex> lock_;
 };
 
 }  // namespace kiv::audio::detail

@@ -1,8 +1,11 @@
 // The output device: an SDL audio device at 44,100 Hz, stereo, 32-bit float.
-// Its callback mixes directly while the update threads are on, and otherwise
-// plays what Update() mixed ahead (silence when that runs dry). With nothing
-// to play it rests: SDL's device thread keeps waking for every buffer even
-// while the device is paused, so the callback itself waits until a sound starts.
+// Its callback mixes the playing channels as the device plays them, so that a
+// sound started, stopped or changed is heard so from the device's next buffer. While the update
+// threads are on it also decodes streams and runs the syncs; otherwise streams
+// play what Update() decoded ahead of them and Update() runs the syncs on the
+// game's thread. With nothing to play it rests: SDL's device thread keeps
+// waking for every buffer even while the device is paused, so the callback
+// itself waits until a sound starts.
 #include <SDL.h>
 
 #include <algorithm>
@@ -23,10 +26,13 @@ constexpr std::chrono::milliseconds kLongestRest{1000};
 SDL_AudioDeviceID outputDevice = 0;
 
 // A pushed stream (speech) that has played all it was given stays playing
-// but mixes nothing until more is put, which wakes the device.
-bool WaitsForPushedData(const Channel& channel) {
-  return channel.kind == ChannelKind::kPush && channel.source->AwaitsData() &&
-         static_cast<std::size_t>(channel.phase) >= channel.bufferFrames;
+// but mixes nothing until more is put, which wakes the device; so does a
+// stream that played all that was decoded ahead of it, with update threads
+// off, until Update() decodes more.
+bool WaitsForData(const Channel& channel, bool decode) {
+  if (channel.sourceEnded || static_cast<std::size_t>(channel.phase) < channel.bufferFrames) return false;
+  if (channel.kind == ChannelKind::kPush) return channel.source->AwaitsData();
+  return channel.ahead && !decode && channel.ahead->Waiting((channel.flags & kFlagLoop) != 0);
 }
 
 // Waits, lock held, while the device has nothing to play. A wake that finds
@@ -46,33 +52,22 @@ void OutputCallback(void* /*user*/, Uint8* stream, int length) {
   const int frames = length / static_cast<int>(2 * sizeof(float));
   std::unique_lock<std::mutex> lock(state.mutex);
   RestWhileIdle(state, lock);
-  if (state.updateThreads) {
-    RenderLocked(state, out, frames);  // silence while paused
-  } else if (state.paused) {
-    // What was mixed ahead waits for Start(), however long the rest lasted.
-    std::fill(out, out + static_cast<std::size_t>(frames) * 2, 0.0f);
-  } else {
-    const std::size_t values = std::min(state.aheadCount, static_cast<std::size_t>(frames) * 2);
-    for (std::size_t copied = 0; copied < values;) {
-      const std::size_t piece = std::min(values - copied, kAheadValues - state.aheadStart);
-      std::copy_n(state.ahead.data() + state.aheadStart, piece, out + copied);
-      state.aheadStart = (state.aheadStart + piece) % kAheadValues;
-      state.aheadCount -= piece;
-      copied += piece;
-    }
-    std::fill(out + values, out + static_cast<std::size_t>(frames) * 2, 0.0f);
-  }
-  if (state.outputTap) state.outputTap(out, frames, state.outputTapUser);
+  MixForDevice(state, out, frames);
 }
 
 }  // namespace
 
+void MixForDevice(MixerState& state, float* out, int frames) {
+  RenderLocked(state, out, frames, state.updateThreads);  // silence while paused
+  if (state.updateThreads) DeliverEndSyncs(state);
+  if (state.outputTap) state.outputTap(out, frames, state.outputTapUser);
+}
+
 bool HasOutputWork(const MixerState& state) {
   if (state.paused) return false;
-  if (!state.updateThreads) return state.aheadCount > 0;
   for (const auto& [handle, channel] : state.channels) {
     if (channel->state == kActivePlaying && channel->source && !(channel->flags & kFlagDecode) &&
-        !WaitsForPushedData(*channel))
+        !WaitsForData(*channel, state.updateThreads))
       return true;
     // A slide runs on with the mixed time, on a stopped channel too.
     for (const Slide& slide : channel->slides) {
@@ -82,13 +77,17 @@ bool HasOutputWork(const MixerState& state) {
   return false;
 }
 
-void WakeOutputIfDue(MixerState& state) {
-  if (!state.outputResting || !HasOutputWork(state)) return;
+bool EndOutputRestIfDue(MixerState& state) {
+  if (!state.outputResting || !HasOutputWork(state)) return false;
   state.outputResting = false;
-  state.outputWake.notify_one();
+  return true;
 }
 
 bool OpenOutput() {
+  {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    if (State().manualOutput) return true;
+  }
   if (outputDevice != 0) return true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec wanted{};
@@ -114,8 +113,8 @@ void CloseOutput() {
   {
     std::lock_guard<std::mutex> lock(state.mutex);
     state.outputClosing = true;
-    state.outputWake.notify_all();
   }
+  state.outputWake.notify_all();
   SDL_CloseAudioDevice(outputDevice);
   outputDevice = 0;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -1,7 +1,8 @@
-// Mixing: each playing channel is read from its source, resampled to the
-// output rate by linear interpolation at its frequency attribute, placed by
-// pan or 3D position, and added to the output. Attribute slides advance with
-// the mixed time.
+// Mixing: each playing channel is read from its source (a stream from what
+// was decoded ahead of it), resampled to the output rate by linear
+// interpolation at its frequency attribute, placed by pan or 3D position, and
+// added to the output. Attribute slides advance with the mixed time. Ends and
+// loop wraps are counted; their syncs run when they are delivered.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -20,25 +21,42 @@ Vector3 Cross(const Vector3& a, const Vector3& b) {
 }
 float Length(const Vector3& a) { return std::sqrt(Dot(a, a)); }
 
-void FireEndSyncs(Channel& channel) {
-  for (std::size_t i = 0; i < channel.syncs.size();) {
-    const Sync sync = channel.syncs[i];
-    if ((sync.type & ~kSyncOnce) == kSyncEnd) {
-      if (sync.type & kSyncOnce) {
-        channel.syncs.erase(channel.syncs.begin() + static_cast<std::ptrdiff_t>(i));
-      } else {
-        ++i;
-      }
-      if (sync.proc) sync.proc(sync.handle, channel.handle, 0, sync.user);
-      continue;
+// The channel reached its end or wrapped a loop; its syncs run later, on the
+// thread that delivers them.
+void EndReached(Channel& channel) { ++channel.endCount; }
+
+// Takes the next frames of a stream from what was decoded ahead, passing its
+// wraps and its end. decode lets it decode more when little waits. 0 at the
+// end (sourceEnded set) and while it waits for frames that Update decodes.
+int TakeDecoded(Channel& channel, float* target, bool decode) {
+  DecodedAhead& ahead = *channel.ahead;
+  const bool loop = (channel.flags & kFlagLoop) != 0;
+  // A wrap leads to more frames; an end met while looping is turned into a wrap first.
+  for (int step = 0; step < 4; ++step) {
+    if (decode && ahead.Frames() < static_cast<std::size_t>(kReadFrames)) {
+      ahead.Decode(*channel.source, kReadFrames, loop);
     }
-    ++i;
+    const int got = ahead.Take(target, kReadFrames);
+    if (got > 0) return got;
+    if (ahead.Waiting(loop)) return 0;
+    const DecodedAhead::Mark mark = ahead.MarkHere();
+    if (mark == DecodedAhead::Mark::kNone) return 0;
+    ahead.PassMark();
+    if (mark == DecodedAhead::Mark::kEnd || !loop) {
+      channel.sourceEnded = true;
+      return 0;
+    }
+    EndReached(channel);
+    channel.wrapLength = channel.readCursor;
+    channel.readCursor = 0;
   }
+  return 0;
 }
 
 // Reads the next block of the source behind the buffered frames; false when
-// nothing more came (the end, or a push stream waiting for data).
-bool Refill(Channel& channel) {
+// nothing more came (the end, a push stream waiting for data, or a stream
+// waiting for Update to decode more).
+bool Refill(Channel& channel, bool decode) {
   const int channels = channel.source->Channels();
   const auto consumed = static_cast<std::size_t>(channel.phase);
   if (consumed > 0) {
@@ -53,19 +71,26 @@ bool Refill(Channel& channel) {
   const std::size_t needed = (channel.bufferFrames + kReadFrames) * static_cast<std::size_t>(channels);
   if (channel.buffer.size() < needed) channel.buffer.resize(needed);
   float* target = channel.buffer.data() + channel.bufferFrames * channels;
-  int got = channel.source->Read(target, kReadFrames);
-  if (got <= 0 && channel.kind == ChannelKind::kPush) return false;
-  if (got <= 0 && (channel.flags & kFlagLoop)) {
-    FireEndSyncs(channel);
-    channel.wrapLength = channel.readCursor;
-    if (channel.source->Seek(0)) {
-      channel.readCursor = 0;
-      got = channel.source->Read(target, kReadFrames);
+  int got = 0;
+  if (channel.ahead) {
+    got = TakeDecoded(channel, target, decode);
+    if (got <= 0) return false;
+  } else {
+    // Samples (in memory) and pushed data: reading them is copying.
+    got = channel.source->Read(target, kReadFrames);
+    if (got <= 0 && channel.kind == ChannelKind::kPush) return false;
+    if (got <= 0 && (channel.flags & kFlagLoop)) {
+      EndReached(channel);
+      channel.wrapLength = channel.readCursor;
+      if (channel.source->Seek(0)) {
+        channel.readCursor = 0;
+        got = channel.source->Read(target, kReadFrames);
+      }
     }
-  }
-  if (got <= 0) {
-    channel.sourceEnded = true;
-    return false;
+    if (got <= 0) {
+      channel.sourceEnded = true;
+      return false;
+    }
   }
   channel.bufferFrames += static_cast<std::size_t>(got);
   channel.readCursor += static_cast<std::uint64_t>(got);
@@ -137,20 +162,22 @@ Gains ComputeGains(const MixerState& state, const Channel& channel) {
   return gains;
 }
 
-void MixChannel(MixerState& state, Channel& channel, float* out, int frames) {
+void MixChannel(MixerState& state, Channel& channel, float* out, int frames, bool decode) {
   const int channels = channel.source->Channels();
   const Gains gains = ComputeGains(state, channel);
   const double step = std::clamp(static_cast<double>(channel.frequency), 100.0, 400000.0) / kOutputRate;
   for (int i = 0; i < frames; ++i) {
     auto index = static_cast<std::size_t>(channel.phase);
     while (index + 1 >= channel.bufferFrames && !channel.sourceEnded) {
-      if (!Refill(channel)) break;
+      const bool more = Refill(channel, decode);
+      // Refill moves the frames it keeps to the buffer's start, the last one too when nothing more came.
       index = static_cast<std::size_t>(channel.phase);
+      if (!more) break;
     }
     if (index >= channel.bufferFrames) {
-      if (channel.kind == ChannelKind::kPush) return;  // waits for more data
+      if (!channel.sourceEnded) return;  // waits for more data, pushed or decoded
       channel.state = kActiveStopped;
-      FireEndSyncs(channel);
+      EndReached(channel);
       return;
     }
     const float fraction = static_cast<float>(channel.phase - static_cast<double>(index));
@@ -199,7 +226,7 @@ void AdvanceSlides(Channel& channel, double seconds) {
 
 }  // namespace
 
-void RenderLocked(MixerState& state, float* out, int frames) {
+void RenderLocked(MixerState& state, float* out, int frames, bool decode) {
   std::fill(out, out + static_cast<std::size_t>(frames) * 2, 0.0f);
   if (state.paused) return;
   for (int done = 0; done < frames;) {
@@ -207,7 +234,7 @@ void RenderLocked(MixerState& state, float* out, int frames) {
     float* chunk = out + static_cast<std::size_t>(done) * 2;
     for (auto& [handle, channel] : state.channels) {
       if (channel->state == kActivePlaying && channel->source && !(channel->flags & kFlagDecode)) {
-        MixChannel(state, *channel, chunk, count);
+        MixChannel(state, *channel, chunk, count, decode);
       }
     }
     const double seconds = static_cast<double>(count) / kOutputRate;
@@ -215,6 +242,32 @@ void RenderLocked(MixerState& state, float* out, int frames) {
     done += count;
   }
   for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+}  // namespace kiv::audio::detail
+
+namespace kiv::audio::detail {
+
+void DeliverEndSyncs(MixerState& state) {
+  for (auto& [handle, channel] : state.channels) {
+    for (std::size_t i = 0; i < channel->syncs.size();) {
+      Sync& sync = channel->syncs[i];
+      if (sync.endsSeen >= channel->endCount) {
+        ++i;
+        continue;
+      }
+      const std::uint64_t ends = channel->endCount - sync.endsSeen;
+      sync.endsSeen = channel->endCount;
+      const Sync fired = sync;
+      const bool once = (fired.type & kSyncOnce) != 0;
+      if (once) {
+        channel->syncs.erase(channel->syncs.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        ++i;
+      }
+      for (std::uint64_t n = 0; n < (once ? 1 : ends); ++n) fired.proc(fired.handle, handle, 0, fired.user);
+    }
+  }
 }
 
 }  // namespace kiv::audio::detail
