@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -21,75 +20,17 @@
 
 #include "audio_bench_files.h"
 #include "platform/audio/mixer.h"
+#include "support/output_latency_probe.h"
 #include "support/sound_fixtures.h"
 
 namespace {
 
 using namespace kiv;
-using Clock = std::chrono::steady_clock;
+using Clock = test::LatencyClock;
+using GameLoop = test::PlayerAudioLoop;
+using Probe = test::OutputLatencyProbe;
 
 constexpr int kPlays = 20;
-constexpr auto kLoopPeriod = std::chrono::milliseconds(16);
-// The probe sound is a constant 0.5; the music never reaches this.
-constexpr float kHeard = 0.25f;
-
-// Stamps, on the device's thread, the first buffer that holds the probe sound
-// (or, when stopping, the first that lacks it) after being armed.
-struct Probe {
-  std::atomic<bool> wantSound{true};
-  std::atomic<bool> armed{false};
-  std::atomic<Clock::rep> stamp{0};
-
-  static void Tap(const float* frames, int count, void* user) {
-    auto& probe = *static_cast<Probe*>(user);
-    if (!probe.armed.load()) return;
-    bool sound = false;
-    for (int i = 0; i < count * 2 && !sound; ++i) sound = frames[i] > kHeard || frames[i] < -kHeard;
-    if (sound != probe.wantSound.load()) return;
-    probe.stamp.store(Clock::now().time_since_epoch().count());
-    probe.armed.store(false);
-  }
-  void Arm(bool sound) {
-    stamp.store(0);
-    wantSound.store(sound);
-    armed.store(true);
-  }
-  bool Done() const { return !armed.load(); }
-  double MillisecondsSince(Clock::time_point start) const {
-    const Clock::time_point at{Clock::duration{stamp.load()}};
-    return std::chrono::duration<double, std::milli>(at - start).count();
-  }
-};
-
-// The game loop: every 16 ms, Update with twice the whole milliseconds that
-// passed (player's mode), or only the wait (update threads on).
-class GameLoop {
- public:
-  explicit GameLoop(bool playerMode) : playerMode_(playerMode) {}
-  void Iterate() {
-    next_ += kLoopPeriod;
-    std::this_thread::sleep_until(next_);
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
-    if (playerMode_) audio::Update(static_cast<int>(2 * (now - lastMs_)));
-    lastMs_ = now;
-  }
-  // Iterates until done() holds; false after two seconds.
-  template <typename Done>
-  bool IterateUntil(Done done) {
-    const auto deadline = Clock::now() + std::chrono::seconds(2);
-    while (!done()) {
-      if (Clock::now() > deadline) return false;
-      Iterate();
-    }
-    return true;
-  }
-
- private:
-  bool playerMode_;
-  Clock::time_point next_ = Clock::now();
-  long long lastMs_ =
-      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
-};
 
 struct Figures {
   double min = 0.0;
@@ -146,13 +87,13 @@ void BM_StartAndStopLatency(benchmark::State& state) {
       probe.Arm(true);
       const Clock::time_point played = Clock::now();
       audio::ChannelPlay(channel, true);
-      if (!loop.IterateUntil([&] { return probe.Done(); })) failed = true;
+      if (!loop.IterateUntil([&] { return probe.Done(); }, std::chrono::seconds(2))) failed = true;
       starts.push_back(probe.MillisecondsSince(played));
       for (int i = 0; i < 10; ++i) loop.Iterate();
       probe.Arm(false);
       const Clock::time_point stopped = Clock::now();
       audio::ChannelStop(channel);
-      if (!loop.IterateUntil([&] { return probe.Done(); })) failed = true;
+      if (!loop.IterateUntil([&] { return probe.Done(); }, std::chrono::seconds(2))) failed = true;
       stops.push_back(probe.MillisecondsSince(stopped));
     }
     audio::ChannelStop(stream);

@@ -15,53 +15,18 @@
 #include <vector>
 
 #include "platform/audio/mixer.h"
+#include "support/output_latency_probe.h"
 #include "support/sound_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace kiv::audio {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using Milliseconds = std::chrono::duration<double, std::milli>;
+using Clock = test::LatencyClock;
+using GameLoop = test::PlayerAudioLoop;
+using Probe = test::OutputLatencyProbe;
 
 constexpr char kSoundFont[] = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-
-// The game loop of the player's own mode, run by the test's thread.
-class GameLoop {
- public:
-  void Iterate() {
-    next_ += std::chrono::milliseconds(16);
-    std::this_thread::sleep_until(next_);
-    const auto now = NowMs();
-    Update(static_cast<int>(2 * (now - last_)));
-    last_ = now;
-  }
-  void IterateFor(std::chrono::milliseconds span) {
-    const auto end = Clock::now() + span;
-    while (Clock::now() < end) Iterate();
-  }
-  // Iterates until done() holds; false after five seconds.
-  bool IterateUntil(const std::function<bool()>& done) {
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-      if (Clock::now() > deadline) return false;
-      Iterate();
-    }
-    return true;
-  }
-  // The loop stands still (a map prepared, a save written), then goes on.
-  void Stall(std::chrono::milliseconds span) {
-    std::this_thread::sleep_for(span);
-    next_ = Clock::now();
-  }
-
- private:
-  static long long NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
-  }
-  Clock::time_point next_ = Clock::now();
-  long long last_ = NowMs();
-};
 
 class OutputTiming : public ::testing::Test {
  protected:
@@ -83,31 +48,6 @@ class OutputTiming : public ::testing::Test {
 
   test::TempDir dir_;
   int files_ = 0;
-};
-
-// Stamps the first buffer given to the device that holds the probe (a
-// constant 0.5, far above the quiet music) once armed, or that lacks it.
-struct Probe {
-  std::atomic<bool> wantSound{true};
-  std::atomic<bool> armed{false};
-  std::atomic<Clock::rep> stamp{0};
-
-  static void Tap(const float* frames, int count, void* user) {
-    auto& probe = *static_cast<Probe*>(user);
-    if (!probe.armed.load()) return;
-    bool sound = false;
-    for (int i = 0; i < count * 2 && !sound; ++i) sound = frames[i] > 0.25f;
-    if (sound != probe.wantSound.load()) return;
-    probe.stamp.store(Clock::now().time_since_epoch().count());
-    probe.armed.store(false);
-  }
-  void Arm(bool sound) {
-    wantSound.store(sound);
-    armed.store(true);
-  }
-  double MillisecondsSince(Clock::time_point start) const {
-    return Milliseconds(Clock::time_point{Clock::duration{stamp.load()}} - start).count();
-  }
 };
 
 double Median(std::vector<double> values) {
@@ -140,13 +80,13 @@ TEST_F(OutputTiming, ASoundIsHeardAndStopsWithinAPeriodOfTheCall) {
     probe.Arm(true);
     const Clock::time_point played = Clock::now();
     ASSERT_TRUE(ChannelPlay(channel, true));
-    ASSERT_TRUE(loop.IterateUntil([&] { return !probe.armed.load(); })) << "never heard";
+    ASSERT_TRUE(loop.IterateUntil([&] { return probe.Done(); })) << "never heard";
     starts.push_back(probe.MillisecondsSince(played));
     for (int i = 0; i < 6; ++i) loop.Iterate();
     probe.Arm(false);
     const Clock::time_point stopped = Clock::now();
     ASSERT_TRUE(ChannelStop(channel));
-    ASSERT_TRUE(loop.IterateUntil([&] { return !probe.armed.load(); })) << "never stopped";
+    ASSERT_TRUE(loop.IterateUntil([&] { return probe.Done(); })) << "never stopped";
     stops.push_back(probe.MillisecondsSince(stopped));
   }
   EXPECT_LE(Median(starts), 50.0);
