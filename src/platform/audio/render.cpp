@@ -244,10 +244,6 @@ void RenderLocked(MixerState& state, float* out, int frames, bool decode) {
   for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
-}  // namespace kiv::audio::detail
-
-namespace kiv::audio::detail {
-
 void DeliverEndSyncs(MixerState& state) {
   for (auto& [handle, channel] : state.channels) {
     for (std::size_t i = 0; i < channel->syncs.size();) {
