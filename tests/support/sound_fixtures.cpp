@@ -1,8 +1,10 @@
 #include "support/sound_fixtures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace kiv::test {
 namespace {
@@ -16,6 +18,37 @@ void PutBe(ByteList& bytes, std::uint32_t value, int width) {
 }
 
 void PutText(ByteList& bytes, const char* text) { bytes.insert(bytes.end(), text, text + std::strlen(text)); }
+
+// A MIDI variable-length quantity: 7 bits a byte, the high bit on all but the last.
+void PutVarLength(ByteList& bytes, std::uint32_t value) {
+  std::uint8_t groups[5];
+  int count = 0;
+  do {
+    groups[count++] = static_cast<std::uint8_t>(value & 0x7F);
+    value >>= 7;
+  } while (value != 0);
+  while (count > 1) bytes.push_back(static_cast<std::uint8_t>(groups[--count] | 0x80));
+  bytes.push_back(groups[0]);
+}
+
+using TimedEvent = std::pair<int, ByteList>;  // tick, event bytes
+
+// An MTrk chunk of the events in time order, closed by its end of track.
+void PutTrack(ByteList& bytes, std::vector<TimedEvent> events, int endTick) {
+  std::stable_sort(events.begin(), events.end(),
+                   [](const TimedEvent& a, const TimedEvent& b) { return a.first < b.first; });
+  events.push_back({std::max(endTick, events.empty() ? 0 : events.back().first), ByteList{0xFF, 0x2F, 0x00}});
+  ByteList track;
+  int now = 0;
+  for (const auto& [tick, event] : events) {
+    PutVarLength(track, static_cast<std::uint32_t>(tick - now));
+    track.insert(track.end(), event.begin(), event.end());
+    now = tick;
+  }
+  PutText(bytes, "MTrk");
+  PutBe(bytes, static_cast<std::uint32_t>(track.size()), 4);
+  bytes.insert(bytes.end(), track.begin(), track.end());
+}
 
 }  // namespace
 
@@ -100,6 +133,28 @@ ByteList MakeTinyMidi() {
   PutText(bytes, "MTrk");
   PutBe(bytes, static_cast<std::uint32_t>(track.size()), 4);
   bytes.insert(bytes.end(), track.begin(), track.end());
+  return bytes;
+}
+
+ByteList MakeMidiSong(const MidiSongSpec& song) {
+  ByteList bytes;
+  PutText(bytes, "MThd");
+  PutBe(bytes, 6, 4);
+  PutBe(bytes, 1, 2);   // format 1
+  PutBe(bytes, 2, 2);   // two tracks
+  PutBe(bytes, 96, 2);  // ticks per quarter note
+  const auto tempo = static_cast<std::uint32_t>(song.quarterMicroseconds);
+  PutTrack(bytes,
+           {{0, ByteList{0xFF, 0x51, 0x03, static_cast<std::uint8_t>(tempo >> 16),
+                         static_cast<std::uint8_t>(tempo >> 8), static_cast<std::uint8_t>(tempo)}}},
+           song.otherTrackEndTick);
+  std::vector<TimedEvent> notes{{0, ByteList{0xC0, static_cast<std::uint8_t>(song.program)}}};
+  for (const MidiNote& note : song.notes) {
+    const auto key = static_cast<std::uint8_t>(note.key);
+    notes.push_back({note.startTick, ByteList{0x90, key, 0x64}});
+    if (note.lengthTicks >= 0) notes.push_back({note.startTick + note.lengthTicks, ByteList{0x80, key, 0x40}});
+  }
+  PutTrack(bytes, std::move(notes), song.endTick);
   return bytes;
 }
 

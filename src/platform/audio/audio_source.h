@@ -21,6 +21,10 @@ class AudioSource {
   // True while a source fed by the program (pushed data) has nothing queued:
   // it plays on once more is put.
   virtual bool AwaitsData() const { return false; }
+  // Whether the channel wraps at the source's end, told before it reads. A
+  // source whose end differs by it (a MIDI song looping ends at its end of
+  // track, one played once after its last notes die away) reads accordingly.
+  virtual void SetLooping(bool loop) { (void)loop; }
 };
 
 // Where a sound lies: a file and a byte range inside it.

@@ -45,6 +45,7 @@ bool DecodedAhead::TurnEndIntoWrap(AudioSource& source) {
 }
 
 std::size_t DecodedAhead::Decode(AudioSource& source, std::size_t frames, bool loop) {
+  source.SetLooping(loop);
   std::size_t done = 0;
   while (done < frames) {
     if (ended_ && (!loop || !TurnEndIntoWrap(source))) break;

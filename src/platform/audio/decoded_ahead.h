@@ -24,9 +24,10 @@ class DecodedAhead {
   void Reserve(std::size_t frames);
   // Frames waiting, across marks.
   std::size_t Frames() const { return count_; }
-  // Decodes up to frames frames behind what waits. At the source's end it
-  // rewinds a looping source (a wrap mark) or stops at an end mark; an end
-  // mark not yet passed becomes a wrap when looping was switched on since.
+  // Decodes up to frames frames behind what waits, the source told whether
+  // it loops. At the source's end it rewinds a looping source (a wrap mark)
+  // or stops at an end mark; an end mark not yet passed becomes a wrap when
+  // looping was switched on since.
   // Returns the frames decoded.
   std::size_t Decode(AudioSource& source, std::size_t frames, bool loop);
   // Copies up to frames frames that come before the next mark.
