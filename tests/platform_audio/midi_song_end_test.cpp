@@ -197,11 +197,11 @@ TEST_F(MidiSongEnd, ASongPlayedOnceLetsItsLastNotesDieAway) {
   }
 }
 
-// The notes sounding at a loop's wrap are released, neither cut nor held: a
-// note released at the end of track rings on into the silent start of the
-// next pass, and a note held over the end of track (an organ, which does not
-// fade, on a key the start does not strike again) does not sound on into the
-// passes that follow.
+// The notes sounding at a loop's wrap die away in their release: a note
+// released at the end of track rings on into the silent start of the next
+// pass, and a note held over the end of track (an organ, which does not fade,
+// on a key the start does not strike again) does not sound on into the passes
+// that follow.
 TEST_F(MidiSongEnd, ALoopingSongReleasesTheNotesSoundingAtTheWrap) {
   // The RMS of the left side over [from, to) seconds of the pass.
   const auto rms = [](const std::vector<float>& heard, int passFrames, int pass, double from, double to) {
