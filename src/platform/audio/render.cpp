@@ -165,7 +165,7 @@ Gains ComputeGains(const MixerState& state, const Channel& channel) {
 void MixChannel(MixerState& state, Channel& channel, float* out, int frames, bool decode) {
   const int channels = channel.source->Channels();
   const Gains gains = ComputeGains(state, channel);
-  const double step = std::clamp(static_cast<double>(channel.frequency), 100.0, 400000.0) / kOutputRate;
+  const double step = PlaybackRate(channel) / kOutputRate;
   for (int i = 0; i < frames; ++i) {
     auto index = static_cast<std::size_t>(channel.phase);
     while (index + 1 >= channel.bufferFrames && !channel.sourceEnded) {
