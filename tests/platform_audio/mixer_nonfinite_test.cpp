@@ -31,8 +31,11 @@ constexpr std::uint64_t kBadPosition = ~std::uint64_t{0};
 
 // The channel that must go on untouched: a constant on the left only.
 constexpr float kSteady = 0.25f;
+constexpr std::uint32_t kTargetFrames = 1000;
 
-std::string Describe(const char* call, float value) { return std::string(call) + " with " + std::to_string(value); }
+std::string Describe(const char* call, float value) {
+  return std::string(call) + " with " + std::to_string(value);
+}
 
 // Every buffer the device was given since the last look.
 struct Tapped {
@@ -85,7 +88,8 @@ class MixerNonFinite : public ::testing::Test {
 
   Target PlaySilentSample() {
     Target target;
-    target.sample = SampleCreate(4410, kOutputRate, 1, 1, kFlagLoop | kFlag3D);
+    // Shorter than a device buffer, so that whatever it holds is heard at once.
+    target.sample = SampleCreate(kTargetFrames, kOutputRate, 1, 1, kFlagLoop | kFlag3D);
     target.channel = SampleGetChannel(target.sample, false);
     EXPECT_TRUE(ChannelPlay(target.channel, true));
     return target;
@@ -171,8 +175,12 @@ class MixerNonFinite : public ::testing::Test {
 
 using Call = std::function<bool(const Target&, float)>;
 
-bool SetAttribute(const Target& t, int attribute, float v) { return ChannelSetAttribute(t.channel, attribute, v); }
-bool Slide(const Target& t, int attribute, float v) { return ChannelSlideAttribute(t.channel, attribute, v, 200); }
+bool SetAttribute(const Target& t, int attribute, float v) {
+  return ChannelSetAttribute(t.channel, attribute, v);
+}
+bool Slide(const Target& t, int attribute, float v) {
+  return ChannelSlideAttribute(t.channel, attribute, v, 200);
+}
 bool Set3D(const Target& t, float Channel3DAttributes::*field, float v) {
   Channel3DAttributes attributes;
   attributes.*field = v;
@@ -201,9 +209,12 @@ TEST_F(MixerNonFinite, EveryCallThatTakesAFloatRefusesOneThatIsNoFiniteNumber) {
       {"pan", [](const Target& t, float v) { return SetAttribute(t, kAttribPan, v); }},
       {"volume slide", [](const Target& t, float v) { return Slide(t, kAttribVolume, v); }},
       {"pan slide", [](const Target& t, float v) { return Slide(t, kAttribPan, v); }},
-      {"minimum distance", [](const Target& t, float v) { return Set3D(t, &Channel3DAttributes::minDistance, v); }},
-      {"maximum distance", [](const Target& t, float v) { return Set3D(t, &Channel3DAttributes::maxDistance, v); }},
-      {"outside volume", [](const Target& t, float v) { return Set3D(t, &Channel3DAttributes::outsideVolume, v); }},
+      {"minimum distance",
+       [](const Target& t, float v) { return Set3D(t, &Channel3DAttributes::minDistance, v); }},
+      {"maximum distance",
+       [](const Target& t, float v) { return Set3D(t, &Channel3DAttributes::maxDistance, v); }},
+      {"outside volume",
+       [](const Target& t, float v) { return Set3D(t, &Channel3DAttributes::outsideVolume, v); }},
       {"position", [](const Target& t, float v) { return Place(t, 0, v); }},
       {"orientation", [](const Target& t, float v) { return Place(t, 1, v); }},
       {"velocity", [](const Target& t, float v) { return Place(t, 2, v); }},
@@ -216,14 +227,16 @@ TEST_F(MixerNonFinite, EveryCallThatTakesAFloatRefusesOneThatIsNoFiniteNumber) {
       {"doppler factor", [](const Target&, float v) { return Set3DFactors(1.0f, 1.0f, v); }},
       {"sample data",
        [](const Target& t, float v) {
-         std::vector<float> data(4410, 0.0f);
+         std::vector<float> data(kTargetFrames, 0.0f);
          data[100] = v;
          return SampleSetData(t.sample, data);
        }},
       {"seconds",
        [](const Target& t, float v) { return ChannelSeconds2Bytes(t.channel, v) != kBadPosition; }},
   };
-  for (const Row& row : rows) ExpectRefused(row.call, [this] { return PlaySilentSample(); }, row.make);
+  for (const Row& row : rows)
+    ExpectRefused(
+        row.call, [this] { return PlaySilentSample(); }, row.make);
 }
 
 // A looping channel at a frequency that is no number never left its
@@ -247,7 +260,8 @@ TEST_F(MixerNonFinite, NoFrequencyHangsTheDeviceOrTheGamesUpdate) {
 TEST_F(MixerNonFinite, AFrequencyThatIsNoNumberInsideTheMixerStaysBounded) {
   for (const bool updateThreads : {true, false}) {
     for (float value : kBadValues) {
-      const std::string what = Describe(updateThreads ? "stream, update threads on" : "stream, update threads off", value);
+      const std::string what =
+          Describe(updateThreads ? "stream, update threads on" : "stream, update threads off", value);
       SetUpdateThreads(updateThreads);
       const Target stream = PlaySilentStream();
       const Target sample = PlaySilentSample();

@@ -216,7 +216,9 @@ void AdvanceSlides(Channel& channel, double seconds) {
     const float target = fadeOut ? 0.0f : slide.to;
     slide.elapsed += seconds;
     const double t = slide.duration <= 0.0 ? 1.0 : std::min(1.0, slide.elapsed / slide.duration);
-    SetAttributeValue(channel, attribute, static_cast<float>(slide.from + (target - slide.from) * t));
+    // In double: between two finite floats of opposite sign the distance may exceed a float.
+    const double value = slide.from + (static_cast<double>(target) - slide.from) * t;
+    SetAttributeValue(channel, attribute, static_cast<float>(value));
     if (t >= 1.0) {
       slide.active = false;
       if (fadeOut) channel.state = kActiveStopped;
