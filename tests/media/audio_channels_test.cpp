@@ -182,7 +182,8 @@ TEST_F(AudioChannelsTest, MusicFactorsThatAreNoNumberLeaveTheSongAsItWas) {
     float volume;
     float tempo;
   };
-  for (const Case& c : {Case{1.0f, nan}, Case{1.0f, inf}, Case{1.0f, -inf}, Case{nan, 1.0f}, Case{inf, 1.0f}}) {
+  for (const Case& c :
+       {Case{1.0f, nan}, Case{1.0f, inf}, Case{1.0f, -inf}, Case{nan, 1.0f}, Case{inf, 1.0f}}) {
     const std::string what = std::to_string(c.volume) + ", " + std::to_string(c.tempo);
     SoundPlayMusic({a}, 0, c.volume, c.tempo, true, audio::kFlagLoop, true, false);
     const std::uint32_t channel = soundSets[0].variations[0].handle;

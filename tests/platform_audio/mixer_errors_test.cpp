@@ -67,6 +67,42 @@ TEST_F(MixerErrorTest, SecondsAreWholeFramesOfTheSourcesRate) {
   StreamFree(stream);
 }
 
+TEST_F(MixerErrorTest, CallsThatTakeFloatsSayWhyTheyRefused) {
+  const Handle stream = StreamCreatePush(2000, 1);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    bool (*call)(Handle stream, float value);
+    Handle stream;
+    float value;
+    int error;
+  };
+  const auto set = [](Handle h, float v) { return ChannelSetAttribute(h, kAttribVolume, v); };
+  const auto slide = [](Handle h, float v) { return ChannelSlideAttribute(h, kAttribPan, v, 10); };
+  const auto other = [](Handle h, float v) { return ChannelSetAttribute(h, 7, v); };
+  const auto place = [](Handle h, float v) { return ChannelSet3DPosition(h, {v, 0, 0}, {}, {}); };
+  const Case cases[] = {
+      {"set", set, stream, 0.5f, kErrorNone},
+      {"set, handle 0", set, 0, 0.5f, kErrorHandle},
+      {"set, no number", set, stream, nan, kErrorIllegalParameter},
+      {"no such attribute", other, stream, 0.5f, kErrorIllegalType},
+      {"slide", slide, stream, 0.5f, kErrorNone},
+      {"slide, handle 0", slide, 0, nan, kErrorHandle},
+      {"place", place, stream, 2.0f, kErrorNone},
+      {"place, no number", place, stream, nan, kErrorIllegalParameter},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.call(c.stream, c.value), c.error == kErrorNone) << c.what;
+    EXPECT_EQ(ErrorGetCode(), c.error) << c.what;
+  }
+  StreamFree(stream);
+
+  Free();
+  ASSERT_TRUE(Init(0, kOutputRate, 0));
+  EXPECT_FALSE(Set3DFactors(1.0f, 1.0f, 1.0f));
+  EXPECT_EQ(ErrorGetCode(), kErrorNo3D);
+}
+
 // A slide between the far ends of the float range passes only finite values
 // and ends on its target, which a saved game then holds as it is.
 TEST_F(MixerErrorTest, ASlideAcrossTheWholeFloatRangeStaysFinite) {
