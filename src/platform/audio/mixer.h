@@ -182,7 +182,8 @@ std::uint64_t ChannelGetPosition(Handle channel);  // 0xFFFFFFFFFFFFFFFF on fail
 bool ChannelSetPosition(Handle channel, std::uint64_t bytes);
 std::uint64_t ChannelGetLength(Handle channel);
 double ChannelBytes2Seconds(Handle channel, std::uint64_t bytes);
-// Whole frames of the source's rate; 0xFFFFFFFFFFFFFFFF on failure or for a negative time.
+// Whole frames of the source's rate; 0xFFFFFFFFFFFFFFFF on failure or for a
+// time that is negative, no number or beyond any file (kErrorIllegalParameter).
 std::uint64_t ChannelSeconds2Bytes(Handle channel, double seconds);
 bool ChannelSet3DAttributes(Handle channel, const Channel3DAttributes& attributes);
 bool ChannelGet3DAttributes(Handle channel, Channel3DAttributes& attributes);
@@ -195,7 +196,9 @@ bool ChannelRemoveSync(Handle channel, Handle sync);
 // The listener and the 3D factors; changes take effect at once. Only the
 // rolloff factor shapes the mix: distances are taken in the game's units and
 // there is no Doppler shift, so the distance and Doppler factors and the
-// listener's velocity are accepted and ignored.
+// listener's velocity are accepted (when finite) and ignored. A negative
+// rolloff factor leaves it as it is. Both fail with kErrorNo3D when the
+// output was started without kInit3D.
 bool Set3DFactors(float distance, float rolloff, float doppler);
 bool Set3DPosition(const Vector3& position, const Vector3& velocity, const Vector3& front, const Vector3& top);
 
