@@ -40,7 +40,11 @@ void SetOrSlide(std::uint32_t channel, int attribute, float value, std::int32_t 
 
 std::int32_t ConeDegrees(float radians) {
   const double degrees = static_cast<double>(radians) * 180.0 / static_cast<double>(3.1415927f);
-  return static_cast<std::int32_t>(std::nearbyint(degrees));  // the default rounding mode: halves to even
+  // An angle that is no number gives no cone (the whole circle); one beyond
+  // the integers is held at their ends rather than converted out of range.
+  if (std::isnan(degrees)) return 360;
+  const double held = std::clamp(degrees, -2147483648.0, 2147483647.0);
+  return static_cast<std::int32_t>(std::nearbyint(held));  // the default rounding mode: halves to even
 }
 
 std::uint32_t SoundGetChannel(std::int32_t sound, std::int32_t& variation) {

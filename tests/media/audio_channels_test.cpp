@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
+#include <string>
 
 #include "audio_fixture.h"
 #include "media/sound_channels.h"
@@ -97,8 +99,12 @@ TEST(ConeDegrees, RoundsToWholeDegrees) {
     float radians;
     std::int32_t degrees;
   };
+  const float inf = std::numeric_limits<float>::infinity();
+  // An angle that is no number gives no cone; one beyond the integers is held at their ends.
   for (const Case& c : {Case{0.5f, 29}, Case{0.0f, 0}, Case{3.1415927f, 180}, Case{6.2831855f, 360},
-                        Case{1.2831855f, 74}}) {
+                        Case{1.2831855f, 74}, Case{std::numeric_limits<float>::quiet_NaN(), 360},
+                        Case{1.0e30f, std::numeric_limits<std::int32_t>::max()}, Case{inf, 2147483647},
+                        Case{-inf, std::numeric_limits<std::int32_t>::min()}}) {
     EXPECT_EQ(ConeDegrees(c.radians), c.degrees) << c.radians;
   }
 }
@@ -163,6 +169,44 @@ TEST_F(AudioChannelsTest, MusicListPlaysOnceUnlessKept) {
   EXPECT_EQ(soundGlobals.musicList, (List{b, -1}));
   EXPECT_EQ(audio::ChannelIsActive(channel), audio::kActiveStopped);
   EXPECT_EQ(audio::ChannelFlags(soundSets[1].variations[0].handle, 0, 0) & audio::kFlagLoop, audio::kFlagLoop);
+}
+
+// Factors from a script, or a saved game's music, that are no number or
+// infinite leave the song at the volume and rate it had: the mixer refuses
+// them, and the game's next audio update decodes it as before.
+TEST_F(AudioChannelsTest, MusicFactorsThatAreNoNumberLeaveTheSongAsItWas) {
+  const std::int32_t a = AddSound(kSoundKindStream, {Tone(2.0)});
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float volume;
+    float tempo;
+  };
+  for (const Case& c :
+       {Case{1.0f, nan}, Case{1.0f, inf}, Case{1.0f, -inf}, Case{nan, 1.0f}, Case{inf, 1.0f}}) {
+    const std::string what = std::to_string(c.volume) + ", " + std::to_string(c.tempo);
+    SoundPlayMusic({a}, 0, c.volume, c.tempo, true, audio::kFlagLoop, true, false);
+    const std::uint32_t channel = soundSets[0].variations[0].handle;
+    EXPECT_TRUE(audio::Update(100)) << what;
+    const double rms = ListenRms(0.2);
+    EXPECT_GT(rms, 0.3) << what;  // the tone at amplitude 0.5, at full volume
+    float volume = 0.0f;
+    float frequency = 0.0f;
+    audio::ChannelGetAttribute(channel, audio::kAttribVolume, volume);
+    audio::ChannelGetAttribute(channel, audio::kAttribFrequency, frequency);
+    EXPECT_EQ(volume, 1.0f) << what;
+    EXPECT_EQ(frequency, 44100.0f) << what;
+    SoundStopChannel(soundGlobals.musicList, 0);
+  }
+
+  MusicSnapshot saved{a, 0, nan, inf, 0, 1};
+  SoundRestoreChannels({saved}, 0);
+  const std::uint32_t channel = soundSets[0].variations[0].handle;
+  EXPECT_TRUE(audio::Update(100));
+  EXPECT_GT(ListenRms(0.2), 0.3);
+  float frequency = 0.0f;
+  audio::ChannelGetAttribute(channel, audio::kAttribFrequency, frequency);
+  EXPECT_EQ(frequency, 44100.0f);
 }
 
 TEST_F(AudioChannelsTest, SampleRefusedAsMusic) {

@@ -76,6 +76,29 @@ ByteList MakeToneWav(const ToneSpec& tone) {
   return bytes;
 }
 
+ByteList MakeFloatWav(const std::vector<float>& values) {
+  const auto dataBytes = static_cast<std::uint32_t>(values.size() * 4);
+  ByteList bytes;
+  PutText(bytes, "RIFF");
+  PutLe(bytes, 36 + dataBytes, 4);
+  PutText(bytes, "WAVEfmt ");
+  PutLe(bytes, 16, 4);
+  PutLe(bytes, 3, 2);  // IEEE float
+  PutLe(bytes, 1, 2);
+  PutLe(bytes, 44100, 4);
+  PutLe(bytes, 44100 * 4, 4);
+  PutLe(bytes, 4, 2);
+  PutLe(bytes, 32, 2);
+  PutText(bytes, "data");
+  PutLe(bytes, dataBytes, 4);
+  for (float value : values) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    PutLe(bytes, bits, 4);
+  }
+  return bytes;
+}
+
 ByteList MakeTinyMod() {
   ByteList bytes(20, 0);  // title
   constexpr int kSampleWords = 32;

@@ -1,6 +1,7 @@
 #pragma once
 // Small sounds for the audio tests and benchmarks, made on the fly: a sine
-// tone as a 16-bit PCM WAV, a one-pattern four-channel MOD and a one-note MIDI.
+// tone as a 16-bit PCM WAV, given values as a float WAV, a one-pattern
+// four-channel MOD and a one-note MIDI.
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct ToneSpec {
 };
 
 ByteList MakeToneWav(const ToneSpec& tone);
+// A mono 32-bit float WAV at 44,100 Hz holding exactly these values.
+ByteList MakeFloatWav(const std::vector<float>& values);
 // A looping square-wave sample played at C-2 on the first channel for one
 // pattern (64 rows at speed 6, about 7.7 s).
 ByteList MakeTinyMod();

@@ -8,7 +8,9 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "platform/audio/audio_source.h"
@@ -198,6 +200,12 @@ class FfmpegSource final : public AudioSource {
     const int got = swr_convert(swr_, &outPlanes, maxOut, const_cast<const std::uint8_t**>(frame_->extended_data),
                                 frame_->nb_samples);
     if (got < 0) return false;
+    // Float formats carry any value: one that is no number, or far beyond
+    // full scale, would turn every mixed value NaN or infinite, so it becomes
+    // silence or full scale (where the output clips it anyway).
+    for (float& value : std::span(converted_.data(), static_cast<std::size_t>(got) * channels_)) {
+      value = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
+    }
     std::size_t first = 0;
     if (skipTo_ >= 0) {
       // After a seek, drop what lies before the asked frame.

@@ -36,6 +36,26 @@ Handle Failed(int error) {
   return 0;
 }
 
+bool Refused(int error) {
+  lastError = error;
+  return false;
+}
+
+bool Done() {
+  lastError = kErrorNone;
+  return true;
+}
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// A channel's attribute call: the handle, the attribute and the value in that order.
+int AttributeError(const Channel* channel, int attribute, float value) {
+  if (!channel) return kErrorHandle;
+  if (attribute < kAttribFrequency || attribute > kAttribPan) return kErrorIllegalType;
+  if (!std::isfinite(value)) return kErrorIllegalParameter;
+  return kErrorNone;
+}
+
 // A sample's decoded frames played from memory.
 class MemorySource final : public AudioSource {
  public:
@@ -162,7 +182,7 @@ void DecodeFirstFrames(Channel& channel) {
 
 // Frames of the channel's source that Update() keeps decoded ahead of it.
 std::size_t DecodeAheadFrames(const Channel& channel) {
-  const double rate = std::clamp(static_cast<double>(channel.frequency), 100.0, 400000.0);
+  const double rate = detail::PlaybackRate(channel);
   return static_cast<std::size_t>(rate * detail::kDecodeAheadSeconds) + detail::kReadFrames;
 }
 
@@ -265,7 +285,7 @@ bool Update(int milliseconds) {
       channel->ahead->Reserve(target + detail::kReadFrames);
       const std::size_t waiting = channel->ahead->Frames();
       if (waiting >= target) continue;
-      const double rate = std::clamp(static_cast<double>(channel->frequency), 100.0, 400000.0);
+      const double rate = detail::PlaybackRate(*channel);
       const auto due = static_cast<std::size_t>(rate * milliseconds / 1000.0) + 1;
       owed.emplace_back(handle, std::min(target - waiting, due));
     }
@@ -382,10 +402,12 @@ bool SampleSetData(Handle sample, const std::vector<float>& frames) {
   MixerState& state = detail::State();
   MixerLock lock(state);
   auto it = state.samples.find(sample);
-  if (it == state.samples.end()) return false;
+  if (it == state.samples.end()) return Refused(kErrorHandle);
+  if (!std::all_of(frames.begin(), frames.end(), [](float v) { return std::isfinite(v); }))
+    return Refused(kErrorIllegalParameter);
   std::vector<float>& pcm = it->second->pcm;
   std::copy_n(frames.begin(), std::min(frames.size(), pcm.size()), pcm.begin());
-  return true;
+  return Done();
 }
 
 bool SampleGetInfo(Handle sample, SampleInfo& info) {
@@ -634,7 +656,7 @@ bool ChannelSetAttribute(Handle handle, int attribute, float value) {
   MixerState& state = detail::State();
   MixerLock lock(state);
   Channel* channel = state.FindChannel(handle);
-  if (!channel || attribute < kAttribFrequency || attribute > kAttribPan) return false;
+  if (const int error = AttributeError(channel, attribute, value); error != kErrorNone) return Refused(error);
   channel->slides[static_cast<std::size_t>(attribute - 1)].active = false;
   switch (attribute) {
     case kAttribFrequency:
@@ -644,7 +666,7 @@ bool ChannelSetAttribute(Handle handle, int attribute, float value) {
     case kAttribVolume: channel->volume = std::max(value, 0.0f); break;
     default: channel->pan = std::clamp(value, -1.0f, 1.0f); break;
   }
-  return true;
+  return Done();
 }
 
 bool ChannelGetAttribute(Handle handle, int attribute, float& value) {
@@ -664,7 +686,7 @@ bool ChannelSlideAttribute(Handle handle, int attribute, float value, int millis
   MixerState& state = detail::State();
   MixerLock lock(state);
   Channel* channel = state.FindChannel(handle);
-  if (!channel || attribute < kAttribFrequency || attribute > kAttribPan) return false;
+  if (const int error = AttributeError(channel, attribute, value); error != kErrorNone) return Refused(error);
   detail::Slide& slide = channel->slides[static_cast<std::size_t>(attribute - 1)];
   slide.active = true;
   slide.from = attribute == kAttribFrequency ? channel->frequency
@@ -673,7 +695,7 @@ bool ChannelSlideAttribute(Handle handle, int attribute, float value, int millis
   slide.to = value;
   slide.elapsed = 0.0;
   slide.duration = std::max(milliseconds, 0) / 1000.0;
-  return true;
+  return Done();
 }
 
 bool ChannelIsSliding(Handle handle, int attribute) {
@@ -740,9 +762,17 @@ std::uint64_t ChannelSeconds2Bytes(Handle handle, double seconds) {
   MixerState& state = detail::State();
   MixerLock lock(state);
   Channel* channel = state.FindChannel(handle);
-  if (!channel || !channel->source || !(seconds >= 0.0)) return kBadPosition;
+  if (!channel || !channel->source) {
+    lastError = kErrorHandle;
+    return kBadPosition;
+  }
+  // Also refuses NaN (no comparison holds) and infinities (beyond any frame count).
   const double frames = std::floor(seconds * channel->source->Rate());
-  if (frames >= 9.0e15) return kBadPosition;
+  if (!(seconds >= 0.0) || !(frames < 9.0e15)) {
+    lastError = kErrorIllegalParameter;
+    return kBadPosition;
+  }
+  lastError = kErrorNone;
   return static_cast<std::uint64_t>(frames) * BytesPerFrame(*channel);
 }
 
@@ -750,9 +780,12 @@ bool ChannelSet3DAttributes(Handle handle, const Channel3DAttributes& attributes
   MixerState& state = detail::State();
   MixerLock lock(state);
   Channel* channel = state.FindChannel(handle);
-  if (!channel) return false;
+  if (!channel) return Refused(kErrorHandle);
+  if (!std::isfinite(attributes.minDistance) || !std::isfinite(attributes.maxDistance) ||
+      !std::isfinite(attributes.outsideVolume))
+    return Refused(kErrorIllegalParameter);
   channel->attributes3D = attributes;
-  return true;
+  return Done();
 }
 
 bool ChannelGet3DAttributes(Handle handle, Channel3DAttributes& attributes) {
@@ -769,11 +802,12 @@ bool ChannelSet3DPosition(Handle handle, const Vector3& position, const Vector3&
   MixerState& state = detail::State();
   MixerLock lock(state);
   Channel* channel = state.FindChannel(handle);
-  if (!channel) return false;
+  if (!channel) return Refused(kErrorHandle);
+  if (!Finite(position) || !Finite(orientation) || !Finite(velocity)) return Refused(kErrorIllegalParameter);
   channel->position = position;
   channel->orientation = orientation;
   channel->velocity = velocity;
-  return true;
+  return Done();
 }
 
 bool ChannelGet3DPosition(Handle handle, Vector3& position, Vector3& orientation, Vector3& velocity) {
@@ -807,22 +841,26 @@ bool ChannelRemoveSync(Handle handle, Handle sync) {
   return channel->syncs.size() != before;
 }
 
-bool Set3DFactors(float /*distance*/, float rolloff, float /*doppler*/) {
+bool Set3DFactors(float distance, float rolloff, float doppler) {
   MixerState& state = detail::State();
   MixerLock lock(state);
-  if (!(state.initFlags & kInit3D)) return false;
-  if (rolloff >= 0.0f) state.rolloffFactor = rolloff;
-  return true;
+  if (!(state.initFlags & kInit3D)) return Refused(kErrorNo3D);
+  if (!std::isfinite(distance) || !std::isfinite(rolloff) || !std::isfinite(doppler))
+    return Refused(kErrorIllegalParameter);
+  if (rolloff >= 0.0f) state.rolloffFactor = rolloff;  // a negative factor leaves it as it is
+  return Done();
 }
 
-bool Set3DPosition(const Vector3& position, const Vector3& /*velocity*/, const Vector3& front, const Vector3& top) {
+bool Set3DPosition(const Vector3& position, const Vector3& velocity, const Vector3& front, const Vector3& top) {
   MixerState& state = detail::State();
   MixerLock lock(state);
-  if (!(state.initFlags & kInit3D)) return false;
+  if (!(state.initFlags & kInit3D)) return Refused(kErrorNo3D);
+  if (!Finite(position) || !Finite(velocity) || !Finite(front) || !Finite(top))
+    return Refused(kErrorIllegalParameter);
   state.listenerPosition = position;
   state.listenerFront = front;
   state.listenerTop = top;
-  return true;
+  return Done();
 }
 
 }  // namespace kiv::audio

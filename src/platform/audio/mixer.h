@@ -65,6 +65,9 @@ using SyncProc = void (*)(Handle sync, Handle channel, std::uint32_t data, void*
 inline constexpr int kErrorNone = 0;
 inline constexpr int kErrorHandle = 5;      // no sample or channel has the handle (0 included)
 inline constexpr int kErrorNoChannel = 18;  // every playback of the sample is busy and none may be taken over
+inline constexpr int kErrorIllegalType = 19;       // no such attribute
+inline constexpr int kErrorIllegalParameter = 20;  // a value out of range, or a float that is no finite number
+inline constexpr int kErrorNo3D = 21;              // the output was started without 3D placement
 
 struct ChannelInfo {
   int frequency = 0;  // the source's own rate
@@ -130,11 +133,13 @@ void PullOutput(float* out, int frames);
 // Samples.
 Handle SampleLoad(const FileRange& range, std::uint32_t maxPlaybacks, std::uint32_t flags);
 Handle SampleCreate(std::uint32_t frames, int frequency, int channels, std::uint32_t maxPlaybacks, std::uint32_t flags);
-bool SampleSetData(Handle sample, const std::vector<float>& frames);
+bool SampleSetData(Handle sample, const std::vector<float>& frames);  // refused when a value is not finite
 bool SampleGetInfo(Handle sample, SampleInfo& info);
 Handle SampleGetChannel(Handle sample, bool onlyNew);
-// The error of the last SampleGetChannel or ChannelGetInfo call made on this
-// thread, so that a caller given handle 0 can tell why.
+// The error of the last call made on this thread among SampleGetChannel,
+// ChannelGetInfo and the calls that take floats (attributes, slides, 3D
+// values, seconds, sample data), so that a caller given handle 0 or false can
+// tell why.
 int ErrorGetCode();
 bool SampleStop(Handle sample);
 bool SampleFree(Handle sample);
@@ -156,6 +161,10 @@ Handle MidiFontInit(const std::string& path);
 bool MidiFontFree(Handle font);
 bool MidiStreamSetFonts(Handle stream, Handle font);  // stream 0: the default
 
+// Every call that takes a float refuses a NaN or an infinity with
+// kErrorIllegalParameter and changes nothing: one such value would make the
+// channel's resampling loop for ever, or every mixed value NaN.
+//
 // Channels (a sample's playback, or a stream itself).
 bool ChannelPlay(Handle channel, bool restart);
 bool ChannelStop(Handle channel);
@@ -173,7 +182,8 @@ std::uint64_t ChannelGetPosition(Handle channel);  // 0xFFFFFFFFFFFFFFFF on fail
 bool ChannelSetPosition(Handle channel, std::uint64_t bytes);
 std::uint64_t ChannelGetLength(Handle channel);
 double ChannelBytes2Seconds(Handle channel, std::uint64_t bytes);
-// Whole frames of the source's rate; 0xFFFFFFFFFFFFFFFF on failure or for a negative time.
+// Whole frames of the source's rate; 0xFFFFFFFFFFFFFFFF on failure or for a
+// time that is negative, no number or beyond any file (kErrorIllegalParameter).
 std::uint64_t ChannelSeconds2Bytes(Handle channel, double seconds);
 bool ChannelSet3DAttributes(Handle channel, const Channel3DAttributes& attributes);
 bool ChannelGet3DAttributes(Handle channel, Channel3DAttributes& attributes);
@@ -186,7 +196,9 @@ bool ChannelRemoveSync(Handle channel, Handle sync);
 // The listener and the 3D factors; changes take effect at once. Only the
 // rolloff factor shapes the mix: distances are taken in the game's units and
 // there is no Doppler shift, so the distance and Doppler factors and the
-// listener's velocity are accepted and ignored.
+// listener's velocity are accepted (when finite) and ignored. A negative
+// rolloff factor leaves it as it is. Both fail with kErrorNo3D when the
+// output was started without kInit3D.
 bool Set3DFactors(float distance, float rolloff, float doppler);
 bool Set3DPosition(const Vector3& position, const Vector3& velocity, const Vector3& front, const Vector3& top);
 

@@ -1,6 +1,7 @@
 #pragma once
 // The mixer's internal records, shared by its source files.
 #include <array>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -116,6 +117,12 @@ struct MixerState {
 };
 
 MixerState& State();
+// The rate a channel is resampled from, held within what the mixer plays;
+// the step and every frame count derived from it stay finite and bounded
+// even for a frequency that is no number (the top rate then).
+inline double PlaybackRate(const Channel& channel) {
+  return std::fmax(100.0, std::fmin(static_cast<double>(channel.frequency), 400000.0));
+}
 // Mixes frames into out with the lock held. decode: streams may be decoded
 // while mixing; without it they play only what Update() decoded ahead.
 void RenderLocked(MixerState& state, float* out, int frames, bool decode);

@@ -165,7 +165,7 @@ Gains ComputeGains(const MixerState& state, const Channel& channel) {
 void MixChannel(MixerState& state, Channel& channel, float* out, int frames, bool decode) {
   const int channels = channel.source->Channels();
   const Gains gains = ComputeGains(state, channel);
-  const double step = std::clamp(static_cast<double>(channel.frequency), 100.0, 400000.0) / kOutputRate;
+  const double step = PlaybackRate(channel) / kOutputRate;
   for (int i = 0; i < frames; ++i) {
     auto index = static_cast<std::size_t>(channel.phase);
     while (index + 1 >= channel.bufferFrames && !channel.sourceEnded) {
@@ -216,7 +216,9 @@ void AdvanceSlides(Channel& channel, double seconds) {
     const float target = fadeOut ? 0.0f : slide.to;
     slide.elapsed += seconds;
     const double t = slide.duration <= 0.0 ? 1.0 : std::min(1.0, slide.elapsed / slide.duration);
-    SetAttributeValue(channel, attribute, static_cast<float>(slide.from + (target - slide.from) * t));
+    // In double: between two finite floats of opposite sign the distance may exceed a float.
+    const double value = slide.from + (static_cast<double>(target) - slide.from) * t;
+    SetAttributeValue(channel, attribute, static_cast<float>(value));
     if (t >= 1.0) {
       slide.active = false;
       if (fadeOut) channel.state = kActiveStopped;
