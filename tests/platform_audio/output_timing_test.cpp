@@ -5,7 +5,8 @@
 // the device's next buffer and stops as soon, a loop that stalls leaves every
 // kind of sound playing without a gap, and end syncs run on the thread that
 // calls Update. Nothing is timed on the real clock, so a busy machine gives
-// the same result; bench/audio/audio_latency_bench measures the real device.
+// the same result; bench/audio/audio_latency_bench and audio_stall_bench
+// measure the real device.
 #include <gtest/gtest.h>
 
 #include <algorithm>
