@@ -15,41 +15,26 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "audio_bench_figures.h"
 #include "audio_bench_files.h"
+#include "output_latency_probe.h"
 #include "platform/audio/mixer.h"
-#include "support/output_latency_probe.h"
 #include "support/sound_fixtures.h"
 
 namespace {
 
 using namespace kiv;
-using Clock = test::LatencyClock;
-using GameLoop = test::PlayerAudioLoop;
-using Probe = test::OutputLatencyProbe;
+using Clock = bench::LatencyClock;
+using GameLoop = bench::PlayerAudioLoop;
+using Probe = bench::OutputLatencyProbe;
+using bench::Report;
+using bench::Summarise;
 
 constexpr int kPlays = 20;
-
-struct Figures {
-  double min = 0.0;
-  double median = 0.0;
-  double max = 0.0;
-};
-
-Figures Summarise(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-  return {values.front(), median, values.back()};
-}
-
-void Report(benchmark::State& state, const char* name, const Figures& figures) {
-  state.counters[std::string(name) + "_min"] = figures.min;
-  state.counters[std::string(name) + "_median"] = figures.median;
-  state.counters[std::string(name) + "_max"] = figures.max;
-}
 
 // range(0): 1 for the player's own mode (update threads off), 0 for the update threads on.
 void BM_StartAndStopLatency(benchmark::State& state) {
@@ -104,8 +89,9 @@ void BM_StartAndStopLatency(benchmark::State& state) {
     state.SkipWithError("the probe missed a start or a stop");
     return;
   }
-  Report(state, "start_ms", Summarise(starts));
-  Report(state, "stop_ms", Summarise(stops));
+  const std::string mode = playerMode ? "the player's own mode" : "update threads on";
+  Report(state, "start_ms", "start latency, " + mode, Summarise(starts), "ms");
+  Report(state, "stop_ms", "stop latency, " + mode, Summarise(stops), "ms");
 }
 BENCHMARK(BM_StartAndStopLatency)->ArgName("player_mode")->Arg(1)->Arg(0)->Iterations(1)->UseRealTime();
 
@@ -139,8 +125,12 @@ void BM_PlayWakingTheResting(benchmark::State& state) {
     state.SkipWithError("the device never rested");
     return;
   }
-  Report(state, "call_us", Summarise(calls));
+  Report(state, "call_us", "a play call that wakes the resting device", Summarise(calls), "us");
 }
 BENCHMARK(BM_PlayWakingTheResting)->Iterations(1)->UseRealTime();
 
 }  // namespace
+
+// Google Benchmark's own main: no warm-up run, since each run measures the
+// whole scene once and prints its figures.
+BENCHMARK_MAIN();

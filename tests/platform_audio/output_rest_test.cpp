@@ -1,7 +1,12 @@
 // The output device (SDL's dummy driver) rests while nothing plays and wakes
 // the moment something does: every kind of sound the mixer renders, a slide,
 // a stream decoded ahead by Update, the output started again. What it is given is heard
-// through a tap on its buffers.
+// through a tap on its buffers. The rest lives in the real device's callback,
+// so these tests run on its thread; they assert only what holds however
+// busy the machine is (what is heard, in what order, whether the device
+// rests), waiting for the device's thread up to 20 s, and every sound that
+// must still play when the test looks lasts far longer than the game's
+// thread can be kept waiting.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,11 +96,15 @@ class OutputRest : public ::testing::Test {
 // when its rest runs out); a looping sound keeps it mixing until it stops.
 TEST_F(OutputRest, TheDeviceRestsWhileIdleAndRunsWhileASoundPlays) {
   ASSERT_TRUE(Eventually(OutputResting));
-  const int before = tapped_.Buffers();
+  // Each rest lasts a second from the buffer before it, so over any span the
+  // buffers number at most its whole seconds rounded up, and one: a bound
+  // that a loaded machine, which only gives the device fewer, keeps too.
   const auto start = Clock::now();
+  const int before = tapped_.Buffers();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
-  EXPECT_LE(tapped_.Buffers() - before, elapsed + 1) << "a resting device woke for buffers";
+  const int idle = tapped_.Buffers() - before;
+  const auto elapsed = std::chrono::ceil<std::chrono::seconds>(Clock::now() - start).count();
+  EXPECT_LE(idle, elapsed + 1) << "a resting device woke for buffers";
 
   const Handle channel = SampleGetChannel(RampSample(4410, kFlagLoop), false);
   ASSERT_TRUE(ChannelPlay(channel, true));
@@ -110,24 +119,27 @@ TEST_F(OutputRest, TheDeviceRestsWhileIdleAndRunsWhileASoundPlays) {
 }
 
 // Whatever gives the device something to play wakes it at once, as the call
-// returns; once that is over it rests again.
+// returns; once that is over it rests again. Each sound lasts seconds, so
+// that the device cannot have played it all and rested again before the
+// test looks, however late the game's thread runs.
 TEST_F(OutputRest, EverySoundTheMixerRendersWakesTheRestingDevice) {
-  const Handle sample = RampSample(4410);
-  const Handle stream = StreamCreateFile(Store(test::MakeToneWav(test::ToneSpec{.seconds = 0.1})), 0);
+  const Handle sample = RampSample(4410, kFlagLoop);
+  const Handle stream = StreamCreateFile(Store(test::MakeToneWav(test::ToneSpec{.seconds = 0.1})), kFlagLoop);
   const Handle music = MusicLoad(Store(test::MakeTinyMod()), 0, kOutputRate);
   const Handle push = StreamCreatePush(22050, 1);
   ASSERT_NE(stream, 0u);
   ASSERT_NE(music, 0u);
   ASSERT_NE(push, 0u);
-  const std::vector<std::int16_t> speech(2205, 1000);
+  const std::vector<std::int16_t> speech(10 * 22050, 1000);
   struct Case {
     const char* name;
     std::function<void()> wake;
     std::function<void()> end;  // leaves the device nothing to play
   };
   const Case cases[] = {
-      {"a sample's channel", [&] { ChannelPlay(SampleGetChannel(sample, false), true); }, [] {}},
-      {"a stream", [&] { ChannelPlay(stream, true); }, [] {}},
+      {"a sample's channel", [&] { ChannelPlay(SampleGetChannel(sample, false), true); },
+       [&] { SampleStop(sample); }},
+      {"a stream", [&] { ChannelPlay(stream, true); }, [&] { ChannelStop(stream); }},
       {"tracker music", [&] { ChannelPlay(music, true); }, [&] { ChannelStop(music); }},
       {"pushed speech",
        [&] {
@@ -135,14 +147,14 @@ TEST_F(OutputRest, EverySoundTheMixerRendersWakesTheRestingDevice) {
          ChannelPlay(push, false);
        },
        [&] { ChannelStop(push); }},
-      {"a slide of a stopped channel", [&] { ChannelSlideAttribute(stream, kAttribVolume, 0.5f, 100); },
-       [] {}},
+      {"a slide of a stopped channel", [&] { ChannelSlideAttribute(stream, kAttribVolume, 0.5f, 10000); },
+       [&] { ChannelSetAttribute(stream, kAttribVolume, 1.0f); }},
       {"a stream decoded ahead by Update",
        [&] {
          SetUpdateThreads(false);
          ChannelPlay(stream, true);
          ASSERT_TRUE(Eventually(OutputResting)) << "the frames decoded at the start played";
-         Update(40);
+         Update(500);  // as far ahead as Update decodes
        },
        [&] {
          ChannelStop(stream);
@@ -150,16 +162,12 @@ TEST_F(OutputRest, EverySoundTheMixerRendersWakesTheRestingDevice) {
        }},
       {"the output started again",
        [&] {
-         ChannelFlags(stream, kFlagLoop, kFlagLoop);
          ChannelPlay(stream, true);
          Pause();
          ASSERT_TRUE(Eventually(OutputResting)) << "paused";
          Start();
        },
-       [&] {
-         ChannelStop(stream);
-         ChannelFlags(stream, 0, kFlagLoop);
-       }},
+       [&] { ChannelStop(stream); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -169,7 +177,6 @@ TEST_F(OutputRest, EverySoundTheMixerRendersWakesTheRestingDevice) {
     c.end();
   }
   EXPECT_TRUE(Eventually(OutputResting));
-  ChannelSetAttribute(stream, kAttribVolume, 1.0f);
 }
 
 // A sound started on the resting device is given to it from its first frame,
@@ -200,11 +207,12 @@ TEST_F(OutputRest, ASoundStartedOnTheRestingDeviceIsHeardFromItsFirstFrame) {
 
 // Speech is a pushed stream that stays playing between sentences: once it has
 // played all it was given the device rests, and the next sentence wakes it
-// and is heard whole.
+// and is heard whole. A sentence lasts half a second, longer than the game's
+// thread is kept from looking on a busy machine.
 TEST_F(OutputRest, APushedStreamThatPlayedAllItWasGivenLetsTheDeviceRest) {
   const Handle push = StreamCreatePush(kOutputRate, 1);
   ASSERT_NE(push, 0u);
-  const std::vector<std::int16_t> sentence(3000, 8192);
+  const std::vector<std::int16_t> sentence(kOutputRate / 2, 8192);
   for (const char* which : {"the first sentence", "the next sentence"}) {
     SCOPED_TRACE(which);
     ASSERT_TRUE(Eventually(OutputResting));

@@ -1,43 +1,47 @@
-// The output device (SDL's dummy driver) in the player's own mode: update
-// threads off, the loop calling Update with twice the elapsed time every
-// 16 ms. A sound is heard from the device's next buffer and stops as soon,
-// a loop that stalls leaves every kind of sound playing without a gap, and
-// end syncs run on the thread that calls Update.
+// The output's timing on a simulated clock: the mixer's manual output stands
+// for the device, taking a buffer of 1,024 frames at the start of each of its
+// periods, and the game loop of the player's own mode (update threads off)
+// calls Update with twice the elapsed time every 16 ms. A sound is heard from
+// the device's next buffer and stops as soon, a loop that stalls leaves every
+// kind of sound playing without a gap, and end syncs run on the thread that
+// calls Update. Nothing is timed on the real clock, so a busy machine gives
+// the same result; bench/audio/audio_latency_bench and audio_stall_bench
+// measure the real device.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <functional>
-#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/audio/mixer.h"
-#include "support/output_latency_probe.h"
+#include "support/simulated_output.h"
 #include "support/sound_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace kiv::audio {
 namespace {
 
-using Clock = test::LatencyClock;
-using GameLoop = test::PlayerAudioLoop;
-using Probe = test::OutputLatencyProbe;
+using test::SimulatedOutput;
+using std::chrono::milliseconds;
 
 constexpr char kSoundFont[] = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 class OutputTiming : public ::testing::Test {
  protected:
   void SetUp() override {
+    UseManualOutput(true);
     ASSERT_TRUE(Init(-1, kOutputRate, 0));
     ASSERT_EQ(GetDevice(), 1);
     SetUpdateThreads(false);
   }
   void TearDown() override {
-    SetOutputTap(nullptr, nullptr);
     Free();
+    UseManualOutput(false);  // the other suites of this program use the real device
   }
 
   FileRange Store(const ByteList& sound) {
@@ -50,62 +54,60 @@ class OutputTiming : public ::testing::Test {
   int files_ = 0;
 };
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+// Whether the frame holds the probe sound: a value beyond 0.25, far above a quiet music.
+bool Loud(const std::vector<float>& heard, std::int64_t frame) {
+  const auto at = static_cast<std::size_t>(2 * frame);
+  return std::fabs(heard[at]) > 0.25f || std::fabs(heard[at + 1]) > 0.25f;
 }
 
-// A sound played is in the device's next buffer, one stopped is gone from
-// it: within a device period (23 ms) and a loop iteration, with a quiet
-// looping stream playing throughout as a game's music does.
-TEST_F(OutputTiming, ASoundIsHeardAndStopsWithinAPeriodOfTheCall) {
-  Probe probe;
-  SetOutputTap(&Probe::Tap, &probe);
+// The first frame from `from` on that is loud (or quiet); the end of what was heard if none.
+std::int64_t FirstFrame(const SimulatedOutput& output, std::int64_t from, bool loud) {
+  std::int64_t frame = from;
+  while (frame < output.FramesHeard() && Loud(output.Heard(), frame) != loud) ++frame;
+  return frame;
+}
+
+// A sound played is heard from the first frame of the device's next buffer,
+// and one stopped is gone from it, at every phase of the device's period:
+// at most a period (1,024 frames, 23 ms) after the call, in the player's own
+// mode and with the update threads on, with a quiet looping stream playing
+// throughout as a game's music does.
+TEST_F(OutputTiming, ASoundIsHeardAndStopsFromTheDevicesNextBuffer) {
   const Handle music = StreamCreateFile(
       Store(test::MakeToneWav(test::ToneSpec{.frequency = 220, .seconds = 2, .amplitude = 0.05})), kFlagLoop);
   ASSERT_NE(music, 0u);
   const Handle sample = SampleCreate(kOutputRate, kOutputRate, 1, 1, 0);
   ASSERT_TRUE(SampleSetData(sample, std::vector<float>(kOutputRate, 0.5f)));
   const Handle channel = SampleGetChannel(sample, false);
-  GameLoop loop;
-  ASSERT_TRUE(ChannelPlay(music, true));
-  loop.IterateFor(std::chrono::milliseconds(300));
+  for (const bool threads : {false, true}) {
+    SCOPED_TRACE(threads ? "update threads on" : "the player's own mode");
+    SetUpdateThreads(threads);
+    SimulatedOutput output(!threads);
+    ASSERT_TRUE(ChannelPlay(music, true));
+    output.IterateFor(milliseconds(300));
+    std::set<std::int64_t> phases;  // frames from a call to the device's next buffer
+    for (int play = 0; play < 12; ++play) {
+      SCOPED_TRACE(play);
+      // Waits of 5 to 10 iterations put the calls at every phase of the device's period.
+      for (int i = 0; i < 5 + play % 6; ++i) output.Iterate();
+      const std::int64_t played = output.FrameNow();
+      const std::int64_t nextAfterPlay = output.NextBufferFrame();
+      ASSERT_TRUE(ChannelPlay(channel, true));
+      for (int i = 0; i < 6; ++i) output.Iterate();
+      const std::int64_t nextAfterStop = output.NextBufferFrame();
+      ASSERT_TRUE(ChannelStop(channel));
+      for (int i = 0; i < 4; ++i) output.Iterate();
 
-  std::vector<double> starts;
-  std::vector<double> stops;
-  for (int play = 0; play < 12; ++play) {
-    SCOPED_TRACE(play);
-    // Waits of 5 to 10 iterations put the calls at every phase of the device's period.
-    for (int i = 0; i < 5 + play % 6; ++i) loop.Iterate();
-    probe.Arm(true);
-    const Clock::time_point played = Clock::now();
-    ASSERT_TRUE(ChannelPlay(channel, true));
-    ASSERT_TRUE(loop.IterateUntil([&] { return probe.Done(); })) << "never heard";
-    starts.push_back(probe.MillisecondsSince(played));
-    for (int i = 0; i < 6; ++i) loop.Iterate();
-    probe.Arm(false);
-    const Clock::time_point stopped = Clock::now();
-    ASSERT_TRUE(ChannelStop(channel));
-    ASSERT_TRUE(loop.IterateUntil([&] { return probe.Done(); })) << "never stopped";
-    stops.push_back(probe.MillisecondsSince(stopped));
+      EXPECT_LT(nextAfterPlay - played, SimulatedOutput::kPeriodFrames);
+      phases.insert(nextAfterPlay - played);
+      EXPECT_EQ(FirstFrame(output, played, true), nextAfterPlay) << "heard late";
+      EXPECT_EQ(FirstFrame(output, nextAfterPlay, false), nextAfterStop) << "stopped early or late";
+      EXPECT_EQ(FirstFrame(output, nextAfterStop, true), output.FramesHeard()) << "heard after it stopped";
+    }
+    EXPECT_GE(phases.size(), 8u) << "the calls fell on few phases of the period";
+    ASSERT_TRUE(ChannelStop(music));
   }
-  EXPECT_LE(Median(starts), 50.0);
-  EXPECT_LE(*std::max_element(starts.begin(), starts.end()), 100.0);
-  EXPECT_LE(Median(stops), 50.0);
-  EXPECT_LE(*std::max_element(stops.begin(), stops.end()), 100.0);
 }
-
-// Every buffer the device was given.
-struct Tapped {
-  std::mutex mutex;
-  std::vector<float> values;
-
-  static void Tap(const float* frames, int count, void* user) {
-    auto& tapped = *static_cast<Tapped*>(user);
-    std::lock_guard<std::mutex> lock(tapped.mutex);
-    tapped.values.insert(tapped.values.end(), frames, frames + static_cast<std::ptrdiff_t>(count) * 2);
-  }
-};
 
 std::size_t FirstSounding(const std::vector<float>& values) {
   return static_cast<std::size_t>(
@@ -160,33 +162,31 @@ TEST_F(OutputTiming, ALoopThatStallsLeavesEverySoundPlayingWithoutAGap) {
     // What the device is given while the loop runs, stands still for 450 ms and runs again.
     ASSERT_TRUE(Init(-1, kOutputRate, 0));
     SetUpdateThreads(false);
-    Tapped tapped;
-    SetOutputTap(&Tapped::Tap, &tapped);
     const Handle channel = c.open();
     ASSERT_NE(channel, 0u);
-    GameLoop loop;
+    SimulatedOutput output;
     ASSERT_TRUE(ChannelPlay(channel, true));
-    loop.IterateFor(std::chrono::milliseconds(900));
-    loop.Stall(std::chrono::milliseconds(450));
-    loop.IterateFor(std::chrono::milliseconds(1200));
+    output.IterateFor(milliseconds(900));
+    output.Stall(milliseconds(450));
+    output.IterateFor(milliseconds(1200));
     EXPECT_EQ(ChannelIsActive(channel), kActivePlaying);
-    SetOutputTap(nullptr, nullptr);
     Free();
 
-    const std::size_t first = FirstSounding(tapped.values);
+    const std::vector<float>& heard = output.Heard();
+    const std::size_t first = FirstSounding(heard);
     const std::size_t firstExpected = FirstSounding(expected);
     ASSERT_LT(firstExpected, expected.size());
-    ASSERT_LE(first, tapped.values.size());
-    ASSERT_GE(tapped.values.size() - first, static_cast<std::size_t>(kCompared) * 2) << "the device fell behind";
+    ASSERT_LE(first, heard.size());
+    ASSERT_GE(heard.size() - first, static_cast<std::size_t>(kCompared) * 2) << "the device fell behind";
     for (std::size_t i = 0; i < static_cast<std::size_t>(kCompared) * 2; ++i) {
-      ASSERT_EQ(tapped.values[first + i], expected[firstExpected + i]) << "frame " << i / 2;
+      ASSERT_EQ(heard[first + i], expected[firstExpected + i]) << "frame " << i / 2;
     }
   }
   ASSERT_TRUE(Init(-1, kOutputRate, 0));
 }
 
 struct SyncSeen {
-  std::atomic<int> fired{0};
+  int fired = 0;
   std::thread::id thread;
   static void Proc(Handle, Handle, std::uint32_t, void* user) {
     auto& seen = *static_cast<SyncSeen*>(user);
@@ -195,9 +195,10 @@ struct SyncSeen {
   }
 };
 
-// A short stream ends on the device. With update threads off its end sync
-// waits for the game's next Update and runs on the game's thread; with them
-// on it runs by itself on the device's thread.
+// A short stream ends on the device, whose buffers a thread of its own takes.
+// With update threads off its end sync waits for the game's next Update and
+// runs on the game's thread; with them on it runs by itself on the device's
+// thread, as the device takes the buffer where the stream ends.
 TEST_F(OutputTiming, EndSyncsRunOnTheThreadThatUpdates) {
   for (const bool threads : {false, true}) {
     SCOPED_TRACE(threads ? "update threads on" : "update threads off");
@@ -208,25 +209,25 @@ TEST_F(OutputTiming, EndSyncsRunOnTheThreadThatUpdates) {
     SyncSeen seen;
     ASSERT_NE(ChannelSetSync(stream, kSyncEnd | kSyncOnce, 0, &SyncSeen::Proc, &seen), 0u);
     ASSERT_TRUE(ChannelPlay(stream, true));
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (ChannelIsActive(stream) != kActiveStopped && Clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    std::thread::id deviceThread;
+    std::thread device([&] {
+      deviceThread = std::this_thread::get_id();
+      SimulatedOutput output(false);
+      output.Advance(milliseconds(100));  // four buffers, the stream's 20 ms in the first
+    });
+    device.join();
     ASSERT_EQ(ChannelIsActive(stream), kActiveStopped);
     if (threads) {
-      while (seen.fired.load() == 0 && Clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      }
-      EXPECT_EQ(seen.fired.load(), 1);
-      EXPECT_NE(seen.thread, std::this_thread::get_id());
+      EXPECT_EQ(seen.fired, 1);
+      EXPECT_EQ(seen.thread, deviceThread);
     } else {
-      EXPECT_EQ(seen.fired.load(), 0) << "ran before the game's Update";
+      EXPECT_EQ(seen.fired, 0) << "ran before the game's Update";
       ASSERT_TRUE(Update(32));
-      EXPECT_EQ(seen.fired.load(), 1);
+      EXPECT_EQ(seen.fired, 1);
       EXPECT_EQ(seen.thread, std::this_thread::get_id());
     }
     ASSERT_TRUE(Update(32));
-    EXPECT_EQ(seen.fired.load(), 1) << "a one-time sync ran again";
+    EXPECT_EQ(seen.fired, 1) << "a one-time sync ran again";
     StreamFree(stream);
   }
 }

@@ -1,15 +1,15 @@
 #pragma once
-// What the latency test and benchmark share: a tap on the output device that
-// stamps when a loud probe sound is first heard (or first gone), and the game
-// loop of the player's own mode, which calls audio::Update every 16 ms with
-// twice the milliseconds that passed.
+// What the benchmarks of the real output share: a tap on the output device
+// that stamps when a loud probe sound is first heard (or first gone), and the
+// game loop of the player's own mode, which calls audio::Update every 16 ms
+// with twice the milliseconds that passed, on the real clock.
 #include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "platform/audio/mixer.h"
 
-namespace kiv::test {
+namespace kiv::bench {
 
 using LatencyClock = std::chrono::steady_clock;
 
@@ -83,4 +83,4 @@ class PlayerAudioLoop {
   long long lastMs_ = NowMs();
 };
 
-}  // namespace kiv::test
+}  // namespace kiv::bench
