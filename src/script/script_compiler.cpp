@@ -70,11 +70,7 @@ class ExpressionTokenizer {
         }
       } else if (c == u')') {
         if (callDepth_ > 0) {
-          if (--callDepth_ == 0) {
-            TokenizeExpression(statement_, text_.substr(argumentStart_, p - argumentStart_));
-            statement_.tokens.push_back(MakeToken(kTokenCall, Variant::Long(SymbolIntern(pendingCallName_))));
-            pendingCallName_.clear();
-          }
+          if (--callDepth_ == 0) CloseCall(p);
         } else {
           if (operandOpen_) EmitOperand(p, false);
           CloseBracket();
@@ -105,8 +101,15 @@ class ExpressionTokenizer {
       }
     }
     if (operandOpen_) EmitOperand(n, false);
-    // A bracket still open at the end of the text closes there, and the
-    // minuses before it negate its value.
+    // A call or bracket still open at the end of the text closes there,
+    // innermost first. A call open at this level is the innermost: brackets
+    // and calls opened inside it belong to its argument text, which closes
+    // its own; the brackets opened before it close after it, and the minuses
+    // before each negate its value.
+    if (callDepth_ > 0) {
+      callDepth_ = 0;
+      CloseCall(n);
+    }
     while (!bracketMinuses_.empty()) CloseBracket();
     FlushMinus();
     ApplyPendingOperators(u'\0');
@@ -127,6 +130,14 @@ class ExpressionTokenizer {
   void OpenOperand(std::size_t p) {
     operandOpen_ = true;
     operandStart_ = p;
+  }
+
+  // Ends the open call at position p: its last argument is the text from the
+  // argument start to p, and the call token follows the arguments.
+  void CloseCall(std::size_t p) {
+    TokenizeExpression(statement_, text_.substr(argumentStart_, p - argumentStart_));
+    statement_.tokens.push_back(MakeToken(kTokenCall, Variant::Long(SymbolIntern(pendingCallName_))));
+    pendingCallName_.clear();
   }
 
   // Closes the innermost open bracket: a minus still pending belongs to the

@@ -8,7 +8,9 @@
 #include "commands/property_slot.h"
 #include "data/door_fields.h"
 #include "data/fixed_identifiers.h"
+#include "data/script_link.h"
 #include "internal_commands_fixture.h"
+#include "script/script_compiler.h"
 #include "script/script_value_ops.h"
 #include "script/slice_charge.h"
 
@@ -66,6 +68,61 @@ TEST_F(Frame, MinusesAndNotInsideCommandArgumentsReadAsWritten) {
         << Utf16ToUtf8(value);
     EXPECT_EQ(Marks(), Longs({expected})) << Utf16ToUtf8(value);
   }
+}
+
+// A call whose ")" is missing at the end of the line closes there, innermost
+// first among the calls and brackets still open, as the real commands read
+// it: functions, collection and table items, a custom event, and a command
+// on an object. None stores Empty or fails with the engine's stack error.
+TEST_F(Frame, ACallLeftOpenAtTheEndOfALineClosesThere) {
+  Collection(u"bag", Longs({4, 5, 6}));
+  Table(u"grid", 2, 2, 1);
+  scriptGlobals.tables[0].Cell(1, 0, 0) = Variant::Long(7);
+  CustomEvent sum;
+  sum.name = u"Sum";
+  sum.eventSymbol = SymbolIntern(u"Custom.Sum");
+  for (const char16_t* parameter : {u"a", u"b"}) {
+    sum.parameters.push_back({parameter, u"NUMBER"});
+    sum.script.frameTemplate.parameters.push_back({SymbolIntern(parameter), Variant()});
+  }
+  sum.script.text = u"Return(a + b)";
+  CompileScript(sum.script);
+  LinkScript(sum.script, true);
+  RegisterScript(sum.script);
+  gameData.customEvents.push_back(std::move(sum));
+
+  const std::pair<const char16_t*, std::int32_t> cases[] = {
+      {u"Math.Abs(-5", 5},
+      {u"Math.Max(1, 2", 2},
+      {u"-Math.Abs(5", -5},
+      {u"1 + Math.Abs(-5", 6},
+      {u"Math.Max(1, Math.Abs(-3", 3},
+      {u"-(Math.Abs(-5", -5},
+      {u"Math.Max(1, (2 + 3", 5},
+      {u"Collection.Item(bag, 2", 5},
+      {u"Collection.Item(bag, Math.Abs(-3", 6},
+      {u"Table.Item(grid, 2, 1, 1", 7},
+      {u"Custom.Sum(2, 3", 5},
+      {u"-(1 + Custom.Sum(2, Math.Max(1, 3", -6},
+  };
+  for (const auto& [value, expected] : cases) {
+    calls_.clear();
+    EXPECT_EQ(ErrorOfScript(u"LOCAL x\r\nSET x = " + std::u16string(value) + u"\r\nMark(x)"), "")
+        << Utf16ToUtf8(value);
+    EXPECT_EQ(Marks(), Longs({expected})) << Utf16ToUtf8(value);
+  }
+
+  gameData.maps[0].actors.resize(1);
+  CallFrame frame;
+  frame.ownerMap = 0;
+  frame.relateActor = 0;
+  calls_.clear();
+  const std::size_t before = ErrorLog().size();
+  Run(Load(u"Actor(\"relate\").Walk(1, Math.Abs(-2"), frame);
+  ASSERT_EQ(calls_.size(), 1u) << ErrorLog().substr(before);
+  EXPECT_EQ(calls_[0].name, "Walk");
+  EXPECT_NE(calls_[0].objectKind, kObjectNone);
+  EXPECT_EQ(calls_[0].arguments, Longs({1, 2}));
 }
 
 TEST_F(Frame, DoorAndTurretKeywordsNeedTheirRelatedObjects) {

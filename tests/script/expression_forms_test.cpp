@@ -1,7 +1,8 @@
 // Unary minus and Not as an author reads them, through the real compiler and
 // interpreter: in SET values, IF and ELSEIF conditions, call arguments and a
-// SET target's argument; and random expressions against a plain precedence
-// evaluator that uses the engine's own operators.
+// SET target's argument; brackets and calls left open at the end of the text;
+// and random expressions against a plain precedence evaluator that uses the
+// engine's own operators.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "core/error.h"
 #include "core/number_text.h"
+#include "script/script_convert.h"
 #include "script/script_operators.h"
 #include "script/script_value_ops.h"
 #include "script_test_fixture.h"
@@ -50,8 +52,36 @@ std::string Show(const Variant& value) {
   return Utf16ToUtf8(VarToText(value)) + (value.IsText() ? " (text)" : "");
 }
 
+// Stand-ins for the two functions the expressions call, with the engine's own
+// comparison: the recorder answers with them, and the plain evaluator uses them.
+bool Less(const Variant& a, const Variant& b) {
+  return ScriptConvertBoolean(ScriptBinaryOperator(u'<', a, b), true) != 0;
+}
+Variant AbsOf(const Variant& v) { return Less(v, Variant::Long(0)) ? VarNeg(v) : v; }
+Variant MaxOf(const Variant& a, const Variant& b) { return Less(a, b) ? b : a; }
+
 class ExpressionFormsTest : public test::ScriptEngineTest {
  protected:
+  void SetUp() override {
+    test::ScriptEngineTest::SetUp();
+    handlers_["Math.Abs"] = [](const RecordedCall& call, ScriptValue& result) {
+      result.value = AbsOf(call.arguments.at(0));
+    };
+    handlers_["Math.Max"] = [](const RecordedCall& call, ScriptValue& result) {
+      result.value = MaxOf(call.arguments.at(0), call.arguments.at(1));
+    };
+    // A name right after a call's closing bracket is not bound to a variable
+    // when the script is linked (it may be a member of what the call gives);
+    // at run time the command executor finds it among the frame's locals.
+    for (const char* name : {"p", "m", "d", "n"}) {
+      handlers_[name] = [](const RecordedCall& call, ScriptValue& result) {
+        for (const ScriptVariable& local : TopFrame().locals) {
+          if (Utf16ToUtf8(SymbolName(local.symbol)) == call.name) result.value = local.value;
+        }
+      };
+    }
+  }
+
   // The value the expression gives as a SET value; empty when the line fails.
   std::optional<Variant> SetValue(const std::u16string& expression) {
     if (RunText(std::u16string(kLocals) + u"SET r = " + expression).Type() == kVarError) return std::nullopt;
@@ -116,6 +146,27 @@ TEST_F(ExpressionFormsTest, EveryFormGivesItsValueWhereverAnExpressionStands) {
       {u"((1 + 2) * -(p - 4", Variant::Long(6)},
       {u"-(2 ^ -(1", Variant::Double(-0.5)},
       {u"Not -(1 - 1", Variant::Long(1)},
+      // So does a call, innermost first among the brackets and calls still open.
+      {u"Math.Abs(-5", Variant::Long(5)},
+      {u"Math.Max(1, 2", Variant::Long(2)},
+      {u"-Math.Abs(5", Variant::Long(-5)},
+      {u"1 + Math.Abs(-5", Variant::Long(6)},
+      {u"Math.Max(1, Math.Abs(-3", Variant::Long(3)},
+      {u"Math.Max(1, Math.Abs(-3)", Variant::Long(3)},
+      {u"-(Math.Abs(-5", Variant::Long(-5)},
+      {u"-(Math.Abs(-5)", Variant::Long(-5)},
+      {u"Math.Max(1, (2 + 3", Variant::Long(5)},
+      {u"2 * (1 + Math.Max(m, -(p", Variant::Long(0)},
+      {u"-(1 + -Math.Abs(m - 2", Variant::Long(2)},
+      {u"Math.Abs(-(2 + Math.Max(m, -(4", Variant::Long(1)},
+      {u"(1 + Math.Max(p, 3)) * -Math.Abs(-(2", Variant::Long(-8)},
+      {u"Math.Max(Math.Abs(m), (p ^ -(1", Variant::Long(1)},
+      {u"Not Math.Abs(m", Variant::Long(0)},
+      {u"p = Math.Max(-p, p", Variant::Long(1)},
+      // Calls written whole, inside calls and next to minuses.
+      {u"Math.Max(1, Math.Abs(-3))", Variant::Long(3)},
+      {u"-Math.Abs(p - 5) * 2", Variant::Long(-6)},
+      {u"Math.Max(-(1 + 2), -Math.Abs(n))", Variant::Double(-2.5)},
       // Several minuses count.
       {u"- -1", Variant::Long(1)},
       {u"--1", Variant::Long(1)},
@@ -153,9 +204,12 @@ TEST_F(ExpressionFormsTest, EveryFormGivesItsValueWhereverAnExpressionStands) {
   for (const FormCase& c : cases) {
     const std::u16string e = c.expression;
     SCOPED_TRACE(Utf16ToUtf8(e));
+    const std::size_t logBefore = ErrorLog().size();
     const std::optional<Variant> value = SetValue(e);
-    ASSERT_TRUE(value.has_value()) << ErrorLog();
-    EXPECT_TRUE(SameValue(*value, c.expected)) << Show(*value) << ", not " << Show(c.expected);
+    EXPECT_TRUE(value.has_value()) << ErrorLog().substr(logBefore);
+    if (value.has_value()) {
+      EXPECT_TRUE(SameValue(*value, c.expected)) << Show(*value) << ", not " << Show(c.expected);
+    }
 
     if (!c.expected.IsText()) {
       const std::int32_t truth = ToNumber(c.expected) != 0.0 ? 1 : 0;
@@ -209,7 +263,7 @@ int Binding(char16_t key) {
 constexpr int kNotBinding = 9;
 
 struct Lexeme {
-  enum Kind { kNumber, kName, kOpen, kClose, kOperator, kNot, kEnd } kind;
+  enum Kind { kNumber, kName, kOpen, kClose, kComma, kOperator, kNot, kEnd } kind;
   std::u16string text;
   char16_t key = 0;
 };
@@ -221,6 +275,9 @@ std::vector<Lexeme> Lex(const std::u16string& text) {
     const char16_t c = text[i];
     if (c == u' ') {
       ++i;
+    } else if (c == u',') {
+      out.push_back({Lexeme::kComma, u","});
+      ++i;
     } else if (c == u'(' || c == u')') {
       out.push_back({c == u'(' ? Lexeme::kOpen : Lexeme::kClose, std::u16string(1, c)});
       ++i;
@@ -231,7 +288,7 @@ std::vector<Lexeme> Lex(const std::u16string& text) {
       i = j;
     } else if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
       std::size_t j = i;
-      while (j < text.size() && text[j] != u' ' && text[j] != u'(' && text[j] != u')') ++j;
+      while (j < text.size() && text[j] != u' ' && text[j] != u'(' && text[j] != u')' && text[j] != u',') ++j;
       const std::u16string word = text.substr(i, j - i);
       const std::pair<const char16_t*, char16_t> words[] = {{u"And", u'A'}, {u"Or", u'O'}, {u"Xor", u'X'},
                                                             {u"Eqv", u'E'}, {u"Imp", u'I'}, {u"Mod", u'M'}};
@@ -260,6 +317,8 @@ std::vector<Lexeme> Lex(const std::u16string& text) {
 // Precedence climbing: a binary operator takes on its right only what binds
 // tighter than itself (so equal bindings go left to right); a minus before an
 // operand negates that operand, Not takes everything that binds tighter than Not.
+// A call's arguments are whole expressions; a bracket or call still open at the
+// end of the text closes there.
 class Reference {
  public:
   explicit Reference(const std::u16string& text) : lexemes_(Lex(text)) {}
@@ -298,19 +357,36 @@ class Reference {
       case Lexeme::kNumber:
         return ParseNumber(lexeme.text);
       case Lexeme::kName:
+        if (lexemes_[at_].kind == Lexeme::kOpen) return Call(lexeme.text);
         return LocalValue(lexeme.text);
       case Lexeme::kOpen: {
         Variant value = Expression(100);
-        // A bracket still open at the end of the text closes there.
-        if (lexemes_[at_].kind == Lexeme::kClose) {
-          ++at_;
-        } else if (lexemes_[at_].kind != Lexeme::kEnd) {
-          RaiseError(kErrData, "no closing bracket");
-        }
+        Close();
         return value;
       }
       default:
         RaiseError(kErrData, "no operand");
+    }
+  }
+
+  Variant Call(const std::u16string& name) {
+    ++at_;  // the bracket
+    std::vector<Variant> arguments{Expression(100)};
+    while (lexemes_[at_].kind == Lexeme::kComma) {
+      ++at_;
+      arguments.push_back(Expression(100));
+    }
+    Close();
+    if (name == u"Math.Abs" && arguments.size() == 1) return AbsOf(arguments[0]);
+    if (name == u"Math.Max" && arguments.size() == 2) return MaxOf(arguments[0], arguments[1]);
+    RaiseError(kErrData, "unknown call");
+  }
+
+  void Close() {
+    if (lexemes_[at_].kind == Lexeme::kClose) {
+      ++at_;
+    } else if (lexemes_[at_].kind != Lexeme::kEnd) {
+      RaiseError(kErrData, "no closing bracket");
     }
   }
 
@@ -321,7 +397,8 @@ class Reference {
 Variant PlainValue(const std::u16string& text) { return Reference(text).Evaluate(); }
 
 // Random expressions in the editor's form: one blank around every binary
-// operator, a minus written against its operand or with a blank after it.
+// operator, a minus written against its operand or with a blank after it;
+// operands in brackets and in calls of one and of two arguments.
 class ExpressionWriter {
  public:
   explicit ExpressionWriter(std::uint32_t seed) : random_(seed) {}
@@ -349,6 +426,10 @@ class ExpressionWriter {
       }
     }
     if (depth > 0 && Pick(3) == 0) return prefix + u"(" + Expression(depth - 1) + u")";
+    if (depth > 0 && Pick(4) == 0) {
+      if (Pick(2) == 0) return prefix + u"Math.Abs(" + Expression(depth - 1) + u")";
+      return prefix + u"Math.Max(" + Expression(depth - 1) + u", " + Expression(depth - 1) + u")";
+    }
     static const char16_t* const kOperands[] = {u"0", u"1", u"2", u"3", u"0.5", u"1.5", u"10",
                                                 u"p", u"m", u"d", u"n"};
     return prefix + kOperands[Pick(std::size(kOperands))];
@@ -382,9 +463,10 @@ TEST_F(ExpressionFormsTest, RandomExpressionsAgreeWithAPlainPrecedenceEvaluator)
   for (int i = 0; i < 2500 && mismatches < 10; ++i) {
     const std::u16string text = writer.Expression(3);
     check(text);
-    // The same text with the brackets that close at its end left open.
+    // The same text with one, two, ... of the brackets and calls that close
+    // at its end left open.
     const std::size_t kept = text.find_last_not_of(u')') + 1;
-    if (kept < text.size()) check(text.substr(0, kept));
+    for (std::size_t cut = text.size(); cut-- > kept;) check(text.substr(0, cut));
   }
 }
 

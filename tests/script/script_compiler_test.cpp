@@ -101,7 +101,11 @@ TEST_F(ScriptCompilerTest, ExpressionCorpus) {
       {u"Actor(\"main\").X", "( \"main\" call:Actor X"},
       {u"\"it\" & \"s\"", "\"it\" & \"s\" @"},
       {u"a+ b", "a+.b"},
-      {u"f(1", "("},
+      // A call left open at the end of the text closes there, innermost first.
+      {u"f(1", "( 1 call:f"},
+      {u"f(1, g(2", "( , 1 ( 2 call:g call:f"},
+      {u"1 + f(2", "1 + ( 2 call:f @"},
+      {u"-(a * f((2", "a * ( 2 call:f @ neg"},
       {u"\"open", "\"open"},
   };
   for (const auto& [text, expected] : corpus) {
