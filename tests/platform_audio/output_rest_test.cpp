@@ -1,6 +1,6 @@
 // The output device (SDL's dummy driver) rests while nothing plays and wakes
 // the moment something does: every kind of sound the mixer renders, a slide,
-// a stream decoded ahead by Update, the output started again. What it is given is heard
+// a stream with the update threads off, the output started again. What it is given is heard
 // through a tap on its buffers.
 #include <gtest/gtest.h>
 
@@ -137,15 +137,16 @@ TEST_F(OutputRest, EverySoundTheMixerRendersWakesTheRestingDevice) {
        [&] { ChannelStop(push); }},
       {"a slide of a stopped channel", [&] { ChannelSlideAttribute(stream, kAttribVolume, 0.5f, 100); },
        [] {}},
-      {"a stream decoded ahead by Update",
+      // Past what the play decoded, the device decodes the rest: it neither
+      // rests nor waits for an Update that the game's loop would make.
+      {"a stream with the update threads off",
        [&] {
          SetUpdateThreads(false);
          ChannelPlay(stream, true);
-         ASSERT_TRUE(Eventually(OutputResting)) << "the frames decoded at the start played";
-         Update(40);
        },
        [&] {
-         ChannelStop(stream);
+         EXPECT_TRUE(Eventually([&] { return ChannelIsActive(stream) == kActiveStopped; }))
+             << "the stream waited for Update";
          SetUpdateThreads(true);
        }},
       {"the output started again",
