@@ -1,8 +1,9 @@
 // Mixing: each playing channel is read from its source (a stream from what
-// was decoded ahead of it, decoding itself what it lacks), resampled to the output rate by linear
-// interpolation at its frequency attribute, placed by pan or 3D position, and
-// added to the output. Attribute slides advance with the mixed time. Ends and
-// loop wraps are counted; their syncs run when they are delivered.
+// was decoded ahead of it, decoding what it lacks), resampled to the output
+// rate by linear interpolation at its frequency attribute, placed by pan or
+// 3D position, and added to the output. Attribute slides advance with the
+// mixed time. Ends and loop wraps are counted; their syncs run when they are
+// delivered.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
