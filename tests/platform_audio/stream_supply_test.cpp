@@ -156,7 +156,7 @@ std::size_t FirstDifference(const float* heard, const float* alone, std::size_t 
 }
 
 // Expects the device to have been given the sound alone from frame `at` for
-// `seconds`; where not, says where and for how long it fell silent. A loop
+// `seconds`; where not, says where and how much of it fell silent. A loop
 // may wrap up to a read of the decoder apart from where the sound alone
 // wraps (a MIDI song ends in the read in which its player stops): there the
 // sound must start again from its beginning.
@@ -187,10 +187,14 @@ void ExpectHeardWhole(const SimulatedLoop& loop, std::size_t at, const std::vect
       aloneFrom = 0;
       continue;
     }
-    std::size_t silent = differ;
-    while (silent < frames && heard[(at + silent) * 2] == 0.0f && heard[(at + silent) * 2 + 1] == 0.0f) ++silent;
-    ADD_FAILURE() << "differs from " << differ * 1000 / kOutputRate << " ms on, silent there for "
-                  << (silent - differ) * 1000 / kOutputRate << " ms";
+    // Silent frames in the fifth of a second from there.
+    const std::size_t window = std::min(frames, differ + kOutputRate / 5);
+    std::size_t silent = 0;
+    for (std::size_t i = differ; i < window; ++i) {
+      if (heard[(at + i) * 2] == 0.0f && heard[(at + i) * 2 + 1] == 0.0f) ++silent;
+    }
+    ADD_FAILURE() << "differs from " << differ * 1000 / kOutputRate << " ms on, silent for " << silent * 1000 / kOutputRate
+                  << " ms of the next " << (window - differ) * 1000 / kOutputRate << " ms";
     return;
   }
 }
