@@ -77,6 +77,9 @@ struct Kind {
   std::function<Handle(const FileRange&, std::uint32_t)> open;
   ByteList data;
   double seekTo = 0.0;  // seconds, a place the sound is heard from
+  // Its loop wraps in the read in which its decoder stops (a MIDI song ends
+  // when its player reports done), so where depends on how it was read.
+  bool wrapsInItsLastRead = false;
 };
 
 class StreamSupply : public ::testing::Test {
@@ -103,7 +106,7 @@ class StreamSupply : public ::testing::Test {
            MidiStreamSetFonts(0, MidiFontInit(kSoundFont));
            return MidiStreamCreateFile(range, flags, kOutputRate);
          },
-         test::MakeTinyMidi()},
+         test::MakeTinyMidi(), 0.0, true},
     };
   }
 
@@ -156,11 +159,12 @@ std::size_t FirstDifference(const float* heard, const float* alone, std::size_t 
 }
 
 // Expects the device to have been given the sound alone from frame `at` for
-// `seconds`; where not, says where and how much of it fell silent. A loop
-// may wrap up to a read of the decoder apart from where the sound alone
-// wraps (a MIDI song ends in the read in which its player stops): there the
-// sound must start again from its beginning.
-void ExpectHeardWhole(const SimulatedLoop& loop, std::size_t at, const std::vector<float>& alone, double seconds) {
+// `seconds`; where not, says where and how much of it fell silent. The loop
+// of a sound that wraps in its last read may wrap up to a read apart from
+// where the sound alone wraps: there it must start again from its beginning.
+// (Not for a steady tone, which matches its start every period.)
+void ExpectHeardWhole(const SimulatedLoop& loop, std::size_t at, const Kind& kind, const std::vector<float>& alone,
+                      double seconds) {
   constexpr std::size_t kWrapSlack = 2 * kBufferFrames;
   constexpr std::size_t kStartCompared = 2 * kBufferFrames;
   const auto frames = static_cast<std::size_t>(seconds * kOutputRate);
@@ -177,6 +181,7 @@ void ExpectHeardWhole(const SimulatedLoop& loop, std::size_t at, const std::vect
     const std::size_t differ = from + FirstDifference(heard + (at + from) * 2, alone.data() + aloneFrom * 2, length, tolerance);
     if (differ == frames) return;
     std::size_t restart = differ < kWrapSlack ? 0 : differ - kWrapSlack;
+    if (!kind.wrapsInItsLastRead) restart = frames;
     for (; restart < differ + kWrapSlack && restart + kStartCompared <= frames; ++restart) {
       if (restart > from &&
           FirstDifference(heard + (at + restart) * 2, alone.data(), kStartCompared, tolerance) == kStartCompared)
@@ -216,7 +221,7 @@ TEST_F(StreamSupply, AStreamStartedInASlowIterationPlaysItsFirstSecondWhole) {
         ASSERT_TRUE(ChannelPlay(channel, true));
       });
       loop.IterateFor(iterationMs * 1000, 1100000);
-      ExpectHeardWhole(loop, played, alone, 1.0);
+      ExpectHeardWhole(loop, played, kind, alone, 1.0);
     }
   }
 }
@@ -241,7 +246,7 @@ TEST_F(StreamSupply, ALoopingStreamPlaysAMinuteWholeAtAnyLoopSpeed) {
       loop.IterateFor(1000000 / rate, 1000000);
       const std::uint64_t decodesAtFirst = DeviceDecodes();
       loop.IterateFor(1000000 / rate, static_cast<std::int64_t>(kSeconds * 1000000));
-      ExpectHeardWhole(loop, played, alone, kSeconds);
+      ExpectHeardWhole(loop, played, kind, alone, kSeconds);
       EXPECT_EQ(DeviceDecodes(), decodesAtFirst) << "decoded on the device's thread in a steady loop";
       EXPECT_EQ(ChannelIsActive(channel), kActivePlaying);
     }
@@ -280,7 +285,7 @@ TEST_F(StreamSupply, AStreamPlaysWholeThroughStalls) {
       const std::uint64_t decodesAfter = DeviceDecodes();
       loop.IterateFor(16000, 1000000);
       EXPECT_EQ(DeviceDecodes(), decodesAfter) << "decoded on the device's thread once the loop ran again";
-      ExpectHeardWhole(loop, played, alone, 2.2 + stallMs / 1000.0);
+      ExpectHeardWhole(loop, played, kind, alone, 2.2 + stallMs / 1000.0);
     }
   }
 }
@@ -302,7 +307,7 @@ TEST_F(StreamSupply, AStreamPlaysWholeAfterASeekInASlowIteration) {
       ASSERT_TRUE(ChannelSetPosition(channel, ChannelSeconds2Bytes(channel, kind.seekTo)));
     });
     loop.IterateFor(50000, 1100000);
-    ExpectHeardWhole(loop, sought, alone, 1.0);
+    ExpectHeardWhole(loop, sought, kind, alone, 1.0);
   }
 }
 
