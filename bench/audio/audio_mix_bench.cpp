@@ -1,5 +1,8 @@
 // Mixing 32 playing channels (30 sample playbacks, a WAV stream and a MOD)
-// for 10 seconds of audio; the counter gives CPU milliseconds per second of audio.
+// for 10 seconds of audio: through Render, and as the device takes it in the
+// player's own mode (update threads off, the game's loop calling Update 60
+// times a second with its capped tick). The counter gives CPU milliseconds per
+// second of audio.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -13,8 +16,8 @@ namespace {
 
 using namespace kiv;
 
-void BM_Mix32Channels(benchmark::State& state) {
-  audio::Init(0, audio::kOutputRate, audio::kInit3D);
+// The 32 channels, playing.
+void Play32Channels() {
   const std::string effect = bench::WriteSound("kiv_bench_effect.wav",
                                         test::MakeToneWav(test::ToneSpec{.frequency = 330, .seconds = 0.7, .rate = 22050}));
   const std::string music = bench::WriteSound("kiv_bench_music.wav",
@@ -34,7 +37,11 @@ void BM_Mix32Channels(benchmark::State& state) {
   audio::ChannelPlay(stream, true);
   audio::ChannelPlay(tracker, true);
   audio::ChannelSlideAttribute(stream, audio::kAttribVolume, 0.2f, 5000);
+}
 
+void BM_Mix32Channels(benchmark::State& state) {
+  audio::Init(0, audio::kOutputRate, audio::kInit3D);
+  Play32Channels();
   constexpr int kFrames = 1024;
   std::vector<float> out(kFrames * 2);
   for (auto _ : state) {
@@ -49,5 +56,35 @@ void BM_Mix32Channels(benchmark::State& state) {
   audio::Free();
 }
 BENCHMARK(BM_Mix32Channels)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The device's buffers pulled by hand as the device takes them, the game's
+// loop updating every 735 frames (60 times a second) with twice its tick
+// capped at 16 ms. The result must sound: a stream that ran dry would be
+// cheaper and wrong.
+void BM_Mix32ChannelsPlayerMode(benchmark::State& state) {
+  audio::UseManualOutput(true);
+  audio::Init(-1, audio::kOutputRate, audio::kInit3D);
+  audio::SetUpdateThreads(false);
+  Play32Channels();
+
+  constexpr int kFrames = 1024;
+  constexpr int kFramesPerTick = audio::kOutputRate / 60;
+  std::vector<float> out(kFrames * 2);
+  double energy = 0.0;
+  for (auto _ : state) {
+    for (int done = 0, nextTick = 0; done < 10 * audio::kOutputRate; done += kFrames) {
+      for (; nextTick <= done; nextTick += kFramesPerTick) audio::Update(2 * 16);
+      audio::PullOutput(out.data(), kFrames);
+      benchmark::DoNotOptimize(out.data());
+    }
+    for (float value : out) energy += static_cast<double>(value) * value;
+  }
+  if (!(energy > 0.0)) state.SkipWithError("the mix was silent");
+  state.counters["ms_cpu_per_s_audio"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * 10.0 / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  audio::Free();
+  audio::UseManualOutput(false);
+}
+BENCHMARK(BM_Mix32ChannelsPlayerMode)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The output device (SDL's dummy driver) rests while nothing plays and wakes
 // the moment something does: every kind of sound the mixer renders, a slide,
-// a stream decoded ahead by Update, the output started again. What it is given is heard
+// a stream with the update threads off, the output started again. What it is given is heard
 // through a tap on its buffers. The rest lives in the real device's callback,
 // so these tests run on its thread; they assert only what holds however
 // busy the machine is (what is heard, in what order, whether the device
@@ -125,9 +125,12 @@ TEST_F(OutputRest, TheDeviceRestsWhileIdleAndRunsWhileASoundPlays) {
 TEST_F(OutputRest, EverySoundTheMixerRendersWakesTheRestingDevice) {
   const Handle sample = RampSample(4410, kFlagLoop);
   const Handle stream = StreamCreateFile(Store(test::MakeToneWav(test::ToneSpec{.seconds = 0.1})), kFlagLoop);
+  // Played once to its end, and long enough to be still playing when the test looks.
+  const Handle once = StreamCreateFile(Store(test::MakeToneWav(test::ToneSpec{.seconds = 2.0})), 0);
   const Handle music = MusicLoad(Store(test::MakeTinyMod()), 0, kOutputRate);
   const Handle push = StreamCreatePush(22050, 1);
   ASSERT_NE(stream, 0u);
+  ASSERT_NE(once, 0u);
   ASSERT_NE(music, 0u);
   ASSERT_NE(push, 0u);
   const std::vector<std::int16_t> speech(10 * 22050, 1000);
@@ -149,15 +152,16 @@ TEST_F(OutputRest, EverySoundTheMixerRendersWakesTheRestingDevice) {
        [&] { ChannelStop(push); }},
       {"a slide of a stopped channel", [&] { ChannelSlideAttribute(stream, kAttribVolume, 0.5f, 10000); },
        [&] { ChannelSetAttribute(stream, kAttribVolume, 1.0f); }},
-      {"a stream decoded ahead by Update",
+      // Past what the play decoded, the device decodes the rest: it neither
+      // rests nor waits for an Update that the game's loop would make.
+      {"a stream with the update threads off",
        [&] {
          SetUpdateThreads(false);
-         ChannelPlay(stream, true);
-         ASSERT_TRUE(Eventually(OutputResting)) << "the frames decoded at the start played";
-         Update(500);  // as far ahead as Update decodes
+         ChannelPlay(once, true);
        },
        [&] {
-         ChannelStop(stream);
+         EXPECT_TRUE(Eventually([&] { return ChannelIsActive(once) == kActiveStopped; }))
+             << "the stream waited for Update";
          SetUpdateThreads(true);
        }},
       {"the output started again",

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "platform/audio/mixer_state.h"
 
@@ -150,7 +151,7 @@ Handle AddChannel(MixerState& state, std::unique_ptr<AudioSource> source, Channe
   // Room for the first refills, so that starting to play allocates nothing while mixing.
   if (!(flags & kFlagDecode)) {
     channel->buffer.resize(static_cast<std::size_t>(detail::kReadFrames + 1) * source->Channels());
-    // Streams are decoded ahead of the device; Update() gives them room for half a second.
+    // Streams are decoded ahead of the device; playing gives them room for half a second.
     if (kind == ChannelKind::kStream || kind == ChannelKind::kMusic || kind == ChannelKind::kMidi) {
       channel->ahead = std::make_unique<detail::DecodedAhead>(source->Channels(), 2 * detail::kReadFrames);
     }
@@ -173,10 +174,15 @@ std::uint64_t CurrentFrame(const Channel& channel) {
 }
 
 // A stream about to play has its first frames decoded at once, so that the
-// device plays it from its next buffer; Update() decodes the rest.
+// device plays it from its next buffer: a buffer's worth at the channel's
+// frequency and the frame after it, which the interpolation of its last frame
+// reads. Update() decodes the rest.
 void DecodeFirstFrames(Channel& channel) {
   if (channel.ahead && channel.ahead->Frames() == 0 && channel.state == kActivePlaying) {
-    channel.ahead->Decode(*channel.source, detail::kReadFrames, (channel.flags & kFlagLoop) != 0);
+    const double rate = detail::PlaybackRate(channel);
+    const auto buffer = static_cast<std::size_t>(std::ceil(detail::kReadFrames * rate / kOutputRate)) + 1;
+    channel.ahead->Decode(*channel.source, std::max<std::size_t>(buffer, detail::kReadFrames),
+                          (channel.flags & kFlagLoop) != 0);
   }
 }
 
@@ -184,6 +190,13 @@ void DecodeFirstFrames(Channel& channel) {
 std::size_t DecodeAheadFrames(const Channel& channel) {
   const double rate = detail::PlaybackRate(channel);
   return static_cast<std::size_t>(rate * detail::kDecodeAheadSeconds) + detail::kReadFrames;
+}
+
+// Room for all that Update() decodes ahead at the channel's frequency, made
+// on the game's thread, so that neither Update() nor the device's thread
+// grows the ring while the stream plays (the device's thread never allocates).
+void ReserveDecodeAhead(Channel& channel) {
+  if (channel.ahead) channel.ahead->Reserve(DecodeAheadFrames(channel) + detail::kReadFrames);
 }
 
 bool FreeChannelLocked(MixerState& state, Handle handle, ChannelKind kind) {
@@ -206,6 +219,7 @@ bool Init(int device, int frequency, std::uint32_t flags) {
   state.device = device == 0 ? 0 : 1;
   state.initFlags = flags & kInit3D;
   state.paused = false;
+  state.deviceDecodes = 0;
   return true;
 }
 
@@ -269,9 +283,11 @@ int GetConfig(int option) {
 }
 
 // Runs the syncs of the ends the device mixed, and decodes each playing
-// stream ahead by up to the given time, keeping at most half a second ahead.
-// Since the game asks for twice the time that passed, what is decoded ahead
-// grows until it covers a loop that stalls that long.
+// stream ahead, keeping at most half a second ahead. Each call decodes twice
+// the time that passed: the larger of the given time and what the device took
+// from the stream since the last call, so that what is decoded ahead grows
+// until it covers a loop that stalls that long, however slow the loop and
+// whatever time it reports (the game's loop caps its tick).
 bool Update(int milliseconds) {
   MixerState& state = detail::State();
   std::vector<std::pair<Handle, std::size_t>> owed;  // frames to decode, by stream
@@ -280,14 +296,17 @@ bool Update(int milliseconds) {
     if (state.device != 1 || milliseconds <= 0) return false;
     detail::DeliverEndSyncs(state);
     for (auto& [handle, channel] : state.channels) {
-      if (!channel->ahead || channel->state != kActivePlaying) continue;
+      if (!channel->ahead) continue;
+      const std::uint64_t taken = std::exchange(channel->takenSinceUpdate, 0);
+      if (channel->state != kActivePlaying) continue;
       const std::size_t target = DecodeAheadFrames(*channel);
-      channel->ahead->Reserve(target + detail::kReadFrames);
+      ReserveDecodeAhead(*channel);
       const std::size_t waiting = channel->ahead->Frames();
       if (waiting >= target) continue;
       const double rate = detail::PlaybackRate(*channel);
-      const auto due = static_cast<std::size_t>(rate * milliseconds / 1000.0) + 1;
-      owed.emplace_back(handle, std::min(target - waiting, due));
+      const auto given = static_cast<std::uint64_t>(rate * milliseconds / 1000.0) + 1;
+      const std::uint64_t due = std::max(given, 2 * taken);
+      owed.emplace_back(handle, static_cast<std::size_t>(std::min<std::uint64_t>(target - waiting, due)));
     }
   }
   // A piece at a time, so that the device never waits for the lock longer than one piece takes.
@@ -327,7 +346,7 @@ bool Start() {
 void Render(float* out, int frames) {
   MixerState& state = detail::State();
   MixerLock lock(state);
-  detail::RenderLocked(state, out, frames, true);
+  detail::RenderLocked(state, out, frames, detail::MixDecoding::kKeepAhead, nullptr);
   detail::DeliverEndSyncs(state);
 }
 
@@ -354,6 +373,12 @@ void PullOutput(float* out, int frames) {
   MixerState& state = detail::State();
   MixerLock lock(state);
   detail::MixForDevice(state, out, frames);
+}
+
+std::uint64_t DeviceDecodes() {
+  MixerState& state = detail::State();
+  MixerLock lock(state);
+  return state.deviceDecodes;
 }
 
 Handle SampleLoad(const FileRange& range, std::uint32_t maxPlaybacks, std::uint32_t flags) {
@@ -618,6 +643,7 @@ bool ChannelPlay(Handle handle, bool restart) {
   }
   channel->state = kActivePlaying;
   channel->startedOrder = state.nextOrder++;
+  ReserveDecodeAhead(*channel);
   DecodeFirstFrames(*channel);
   return true;
 }

@@ -8,8 +8,10 @@
 // All state sits behind one lock. The device callback mixes the playing
 // channels as the device plays them. Streams are decoded ahead of it: by the
 // callback itself while the "update threads" are on, and otherwise by the
-// Update() calls of the game loop, which keep up to half a second decoded so
-// that a loop that stalls leaves them playing. With nothing to play the
+// Update() calls of the game loop, which keep up to half a second decoded;
+// a stream that plays all that was decoded ahead of it (a loop that stalls
+// or runs slowly, or just after a play or a seek) is decoded by the callback
+// as it plays, so that it never falls silent. With nothing to play the
 // device rests until a sound starts. Render() mixes the next frames directly;
 // tests call it to hear exactly what would be played.
 //
@@ -108,7 +110,8 @@ inline constexpr int kConfigGlobalMusicVolume = 6;
 bool SetConfig(int option, int value);
 int GetConfig(int option);  // -1 for an unknown option
 // Runs the syncs of what the device played and decodes the playing streams
-// up to milliseconds further ahead (at most half a second ahead).
+// further ahead (at most half a second ahead): twice the larger of
+// milliseconds / 2 and the time the device played of each since the last call.
 bool Update(int milliseconds);
 bool Pause();  // output and every channel stand still
 bool Start();
@@ -117,8 +120,7 @@ void Render(float* out, int frames);
 
 // Test seams. The output device rests (its thread asleep) while it has nothing
 // to play: no channel playing (a pushed stream that played all it was given
-// plays nothing, nor with update threads off a stream that played all that
-// was decoded ahead) and no slide running, or the output paused. The tap sees
+// plays nothing) and no slide running, or the output paused. The tap sees
 // each buffer the device is given (stereo interleaved frames), on the
 // device's thread with the mixer's lock held; nullptr removes it.
 bool OutputResting();
@@ -129,6 +131,9 @@ void SetOutputTap(OutputTap tap, void* user);
 // clock hears the sound in that clock's time). It holds across Free.
 void UseManualOutput(bool on);
 void PullOutput(float* out, int frames);
+// Decodes made on the device's thread since Init with the update threads off,
+// each because a stream had played all that Update() decoded ahead of it.
+std::uint64_t DeviceDecodes();
 
 // Samples.
 Handle SampleLoad(const FileRange& range, std::uint32_t maxPlaybacks, std::uint32_t flags);

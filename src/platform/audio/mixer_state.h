@@ -68,6 +68,9 @@ struct Channel {
   std::uint64_t startedOrder = 0;
   // A stream's frames decoded ahead (null for samples, pushed data and decoding streams).
   std::unique_ptr<DecodedAhead> ahead;
+  // Frames the mix took from ahead since the last Update(): the time that
+  // really passed for the stream, whatever the game's loop reports.
+  std::uint64_t takenSinceUpdate = 0;
 
   // Decoded frames waiting to be resampled; frame i is at buffer[i * channels].
   std::vector<float> buffer;
@@ -108,6 +111,9 @@ struct MixerState {
   OutputTap outputTap = nullptr;
   void* outputTapUser = nullptr;
   bool manualOutput = false;  // PullOutput stands for the device
+  // Decodes that the device's mix made with the update threads off, because
+  // a stream ran out of what Update() decoded ahead of it.
+  std::uint64_t deviceDecodes = 0;
 
   Handle NewHandle() { return nextHandle++; }
   Channel* FindChannel(Handle handle) {
@@ -123,9 +129,13 @@ MixerState& State();
 inline double PlaybackRate(const Channel& channel) {
   return std::fmax(100.0, std::fmin(static_cast<double>(channel.frequency), 400000.0));
 }
-// Mixes frames into out with the lock held. decode: streams may be decoded
-// while mixing; without it they play only what Update() decoded ahead.
-void RenderLocked(MixerState& state, float* out, int frames, bool decode);
+// How a mix decodes streams: keeping a read's worth decoded ahead of what it
+// takes (update threads on, Render), or only what a stream lacks once the
+// frames that Update() decoded ahead ran out, so that it never falls silent.
+enum class MixDecoding { kKeepAhead, kWhenDry };
+// Mixes frames into out with the lock held; each decode the mix makes is
+// counted in decodes when given.
+void RenderLocked(MixerState& state, float* out, int frames, MixDecoding decoding, std::uint64_t* decodes);
 // Runs the syncs of the ends mixed since they were last run; lock held.
 void DeliverEndSyncs(MixerState& state);
 
@@ -133,8 +143,7 @@ void DeliverEndSyncs(MixerState& state);
 bool OpenOutput();
 void CloseOutput();
 // Whether the device has something to play: a channel playing that has
-// frames to mix (a pushed stream only while it has data left; with update
-// threads off a stream only while it has frames decoded ahead), or a slide
+// frames to mix (a pushed stream only while it has data left), or a slide
 // running. Pause() leaves it nothing.
 bool HasOutputWork(const MixerState& state);
 // Whether the device must be woken from its rest, as it has something to play

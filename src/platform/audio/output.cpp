@@ -2,8 +2,9 @@
 // Its callback mixes the playing channels as the device plays them, so that a
 // sound started, stopped or changed is heard so from the device's next buffer. While the update
 // threads are on it also decodes streams and runs the syncs; otherwise streams
-// play what Update() decoded ahead of them and Update() runs the syncs on the
-// game's thread. With nothing to play it rests: SDL's device thread keeps
+// play what Update() decoded ahead of them (the callback decoding only what a
+// stream lacks when that runs out) and Update() runs the syncs on the game's
+// thread. With nothing to play it rests: SDL's device thread keeps
 // waking for every buffer even while the device is paused, so the callback
 // itself waits until a sound starts.
 #include <SDL.h>
@@ -26,13 +27,11 @@ constexpr std::chrono::milliseconds kLongestRest{1000};
 SDL_AudioDeviceID outputDevice = 0;
 
 // A pushed stream (speech) that has played all it was given stays playing
-// but mixes nothing until more is put, which wakes the device; so does a
-// stream that played all that was decoded ahead of it, with update threads
-// off, until Update() decodes more.
-bool WaitsForData(const Channel& channel, bool decode) {
+// but mixes nothing until more is put, which wakes the device. A stream never
+// waits: the device decodes what it lacks.
+bool WaitsForData(const Channel& channel) {
   if (channel.sourceEnded || static_cast<std::size_t>(channel.phase) < channel.bufferFrames) return false;
-  if (channel.kind == ChannelKind::kPush) return channel.source->AwaitsData();
-  return channel.ahead && !decode && channel.ahead->Waiting((channel.flags & kFlagLoop) != 0);
+  return channel.kind == ChannelKind::kPush && channel.source->AwaitsData();
 }
 
 // Waits, lock held, while the device has nothing to play. A wake that finds
@@ -58,8 +57,15 @@ void OutputCallback(void* /*user*/, Uint8* stream, int length) {
 }  // namespace
 
 void MixForDevice(MixerState& state, float* out, int frames) {
-  RenderLocked(state, out, frames, state.updateThreads);  // silence while paused
-  if (state.updateThreads) DeliverEndSyncs(state);
+  // Silence while paused. With the update threads off, Update() keeps streams
+  // decoded ahead and the device decodes only what a stream lacks after a
+  // stall or a slow loop.
+  if (state.updateThreads) {
+    RenderLocked(state, out, frames, MixDecoding::kKeepAhead, nullptr);
+    DeliverEndSyncs(state);
+  } else {
+    RenderLocked(state, out, frames, MixDecoding::kWhenDry, &state.deviceDecodes);
+  }
   if (state.outputTap) state.outputTap(out, frames, state.outputTapUser);
 }
 
@@ -67,7 +73,7 @@ bool HasOutputWork(const MixerState& state) {
   if (state.paused) return false;
   for (const auto& [handle, channel] : state.channels) {
     if (channel->state == kActivePlaying && channel->source && !(channel->flags & kFlagDecode) &&
-        !WaitsForData(*channel, state.updateThreads))
+        !WaitsForData(*channel))
       return true;
     // A slide runs on with the mixed time, on a stopped channel too.
     for (const Slide& slide : channel->slides) {

@@ -1,8 +1,9 @@
 // Mixing: each playing channel is read from its source (a stream from what
-// was decoded ahead of it), resampled to the output rate by linear
-// interpolation at its frequency attribute, placed by pan or 3D position, and
-// added to the output. Attribute slides advance with the mixed time. Ends and
-// loop wraps are counted; their syncs run when they are delivered.
+// was decoded ahead of it, decoding what it lacks), resampled to the output
+// rate by linear interpolation at its frequency attribute, placed by pan or
+// 3D position, and added to the output. Attribute slides advance with the
+// mixed time. Ends and loop wraps are counted; their syncs run when they are
+// delivered.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -25,19 +26,33 @@ float Length(const Vector3& a) { return std::sqrt(Dot(a, a)); }
 // thread that delivers them.
 void EndReached(Channel& channel) { ++channel.endCount; }
 
+// How this mix decodes streams, and where it counts its decodes (or null).
+struct StreamDecoding {
+  MixDecoding when = MixDecoding::kKeepAhead;
+  std::uint64_t* decodes = nullptr;
+};
+
 // Takes the next frames of a stream from what was decoded ahead, passing its
-// wraps and its end. decode lets it decode more when little waits. 0 at the
-// end (sourceEnded set) and while it waits for frames that Update decodes.
-int TakeDecoded(Channel& channel, float* target, bool decode) {
+// wraps and its end, and decodes more as the mix's decoding asks. 0 at the
+// end (sourceEnded set).
+int TakeDecoded(Channel& channel, float* target, const StreamDecoding& decoding) {
   DecodedAhead& ahead = *channel.ahead;
   const bool loop = (channel.flags & kFlagLoop) != 0;
   // A wrap leads to more frames; an end met while looping is turned into a wrap first.
   for (int step = 0; step < 4; ++step) {
-    if (decode && ahead.Frames() < static_cast<std::size_t>(kReadFrames)) {
+    const bool due = decoding.when == MixDecoding::kKeepAhead
+                         ? ahead.Frames() < static_cast<std::size_t>(kReadFrames)
+                         : ahead.Waiting(loop);
+    if (due) {
+      // Into the ring that the game's thread reserved: no allocation here.
       ahead.Decode(*channel.source, kReadFrames, loop);
+      if (decoding.decodes) ++*decoding.decodes;
     }
     const int got = ahead.Take(target, kReadFrames);
-    if (got > 0) return got;
+    if (got > 0) {
+      channel.takenSinceUpdate += static_cast<std::uint64_t>(got);
+      return got;
+    }
     if (ahead.Waiting(loop)) return 0;
     const DecodedAhead::Mark mark = ahead.MarkHere();
     if (mark == DecodedAhead::Mark::kNone) return 0;
@@ -54,9 +69,8 @@ int TakeDecoded(Channel& channel, float* target, bool decode) {
 }
 
 // Reads the next block of the source behind the buffered frames; false when
-// nothing more came (the end, a push stream waiting for data, or a stream
-// waiting for Update to decode more).
-bool Refill(Channel& channel, bool decode) {
+// nothing more came (the end, or a push stream waiting for data).
+bool Refill(Channel& channel, const StreamDecoding& decoding) {
   const int channels = channel.source->Channels();
   const auto consumed = static_cast<std::size_t>(channel.phase);
   if (consumed > 0) {
@@ -73,7 +87,7 @@ bool Refill(Channel& channel, bool decode) {
   float* target = channel.buffer.data() + channel.bufferFrames * channels;
   int got = 0;
   if (channel.ahead) {
-    got = TakeDecoded(channel, target, decode);
+    got = TakeDecoded(channel, target, decoding);
     if (got <= 0) return false;
   } else {
     // Samples (in memory) and pushed data: reading them is copying.
@@ -162,20 +176,20 @@ Gains ComputeGains(const MixerState& state, const Channel& channel) {
   return gains;
 }
 
-void MixChannel(MixerState& state, Channel& channel, float* out, int frames, bool decode) {
+void MixChannel(MixerState& state, Channel& channel, float* out, int frames, const StreamDecoding& decoding) {
   const int channels = channel.source->Channels();
   const Gains gains = ComputeGains(state, channel);
   const double step = PlaybackRate(channel) / kOutputRate;
   for (int i = 0; i < frames; ++i) {
     auto index = static_cast<std::size_t>(channel.phase);
     while (index + 1 >= channel.bufferFrames && !channel.sourceEnded) {
-      const bool more = Refill(channel, decode);
+      const bool more = Refill(channel, decoding);
       // Refill moves the frames it keeps to the buffer's start, the last one too when nothing more came.
       index = static_cast<std::size_t>(channel.phase);
       if (!more) break;
     }
     if (index >= channel.bufferFrames) {
-      if (!channel.sourceEnded) return;  // waits for more data, pushed or decoded
+      if (!channel.sourceEnded) return;  // waits for more data
       channel.state = kActiveStopped;
       EndReached(channel);
       return;
@@ -228,7 +242,8 @@ void AdvanceSlides(Channel& channel, double seconds) {
 
 }  // namespace
 
-void RenderLocked(MixerState& state, float* out, int frames, bool decode) {
+void RenderLocked(MixerState& state, float* out, int frames, MixDecoding decoding, std::uint64_t* decodes) {
+  const StreamDecoding streams{decoding, decodes};
   std::fill(out, out + static_cast<std::size_t>(frames) * 2, 0.0f);
   if (state.paused) return;
   for (int done = 0; done < frames;) {
@@ -236,7 +251,7 @@ void RenderLocked(MixerState& state, float* out, int frames, bool decode) {
     float* chunk = out + static_cast<std::size_t>(done) * 2;
     for (auto& [handle, channel] : state.channels) {
       if (channel->state == kActivePlaying && channel->source && !(channel->flags & kFlagDecode)) {
-        MixChannel(state, *channel, chunk, count, decode);
+        MixChannel(state, *channel, chunk, count, streams);
       }
     }
     const double seconds = static_cast<double>(count) / kOutputRate;
