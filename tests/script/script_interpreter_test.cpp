@@ -264,6 +264,7 @@ class ScriptTimeSliceTest : public ScriptEngineTest {
     scriptEngine.tickStamp = now_;
     calls_.clear();
     yields_ = 0;
+    yieldedAt_ = now_;
     quit_ = false;
   }
 
@@ -337,36 +338,69 @@ TEST_F(ScriptTimeSliceTest, ALoopOfSlowStatementsYieldsAtTheFirstStatementPastTh
   EXPECT_EQ(yieldedAt_ - start, 13u * 250u);
 }
 
-// Statements that copy, join or compare a long text, or copy a large
-// collection, after a fast stretch that let the statement budget grow to its
-// most: each such statement takes a second, and the slice still ends after
-// the first of them that passes 3000 ms, the 4th.
+// Statements that copy, join, compare, negate or test a long text, or copy a
+// large collection, after a fast stretch that let the statement budget grow to
+// its most: each such statement takes a second, and the slice still ends after
+// the first of them that passes 3000 ms, the 4th. For each place where the
+// interpreter charges such work, some row has no other charge in its round,
+// so that row fails when that place no longer charges.
 TEST_F(ScriptTimeSliceTest, SlowCopiesAfterAFastStretchYieldAtTheFirstStatementPastTheSlice) {
-  // A text whose copy counts for more statements than any budget between two reads of the clock.
-  const Variant longText =
-      Variant::Text(std::u16string((std::size_t{kMaxClockInterval} + 1) * kTextCharactersPerStatement, u'a'));
-  const char16_t* const copies[] = {
-      u"SET copy = big",         // global to global
-      u"SET text = big",         // global to local
-      u"SET same = big = copy",  // a comparison
-      u"SET text = big & \"\"",  // a join
-      u"SET bag = items",        // collection to collection
-      u"SET text = items",       // collection to local
+  // Texts whose copy counts for more statements than any budget between two
+  // reads of the clock: one of letters, one of digits for the statements that
+  // read a number from it, and a blank one, False, for those that read a truth.
+  const std::size_t longLength = (std::size_t{kMaxClockInterval} + 1) * kTextCharactersPerStatement;
+  const Variant longText = Variant::Text(std::u16string(longLength, u'a'));
+  const Variant longNumber = Variant::Text(std::u16string(longLength, u'0'));
+  const Variant longBlank = Variant::Text(std::u16string(longLength, u' '));
+  // A command that gives the long blank text at once; the statement then tests it.
+  handlers_["Blank"] = [&longBlank](const RecordedCall&, ScriptValue& result) { result.value = longBlank; };
+  struct Row {
+    const char16_t* statements;
+    std::int32_t slowLine;  // the row's line that does the slow work
   };
-  for (const char16_t* copy : copies) {
-    SCOPED_TRACE(Utf16ToUtf8(copy));
+  const Row rows[] = {
+      {u"SET copy = big", 0},                 // global to global
+      {u"SET text = big", 0},                 // global to local, decoded
+      {u"SET text = Blank", 0},               // a command's result to local
+      {u"SET same = big = copy", 0},          // a comparison
+      {u"SET text = big & \"\"", 0},          // a join
+      {u"SET same = big = \"\"", 0},          // a comparison, long on the left
+      {u"SET same = \"\" = big", 0},          // ... on the right
+      {u"SET same = -zeros", 0},              // a negation
+      {u"SET same = NOT zeros", 0},           // Not
+      {u"SET lamp = blank", 0},               // to a switch
+      {u"SET bag = items", 0},                // collection to collection
+      {u"SET text = items", 0},               // collection to local
+      {u"LERP zeros", 0},                     // a duration
+      {u"IF blank\r\nENDIF", 0},              // a condition, decoded
+      {u"IF 0\r\nELSEIF blank\r\nENDIF", 1},  // an ELSEIF condition, decoded
+      {u"IF Blank\r\nENDIF", 0},              // a command's result as condition
+      {u"IF 0\r\nELSEIF Blank\r\nENDIF", 1},  // ... as ELSEIF condition
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf16ToUtf8(row.statements));
     scriptGlobals.Reset();
-    scriptGlobals.variables = {{SymbolIntern(u"big"), longText}, {SymbolIntern(u"copy"), longText}};
+    scriptGlobals.variables = {{SymbolIntern(u"big"), longText},
+                               {SymbolIntern(u"copy"), longText},
+                               {SymbolIntern(u"zeros"), longNumber},
+                               {SymbolIntern(u"blank"), longBlank}};
     scriptGlobals.collections = {
         {SymbolIntern(u"items"), std::vector<Variant>(std::size_t{kMaxClockInterval} + 1, Variant::Long(1))},
         {SymbolIntern(u"bag"), {}}};
+    scriptGlobals.switches = {{SymbolIntern(u"lamp"), 0}};
     StartSlice();
-    // Statement 4 counts the rounds (local m) and statement 5 copies: the
-    // clock stands still through the fast stretch, then moves a second with each copy.
+    // Statement 4 counts the rounds (local m) and the row's statements follow
+    // it. The clock stands still through the fast stretch, then moves a second
+    // with each slow statement, once that statement is done: it is read
+    // before each statement, with the index of the one before, and after a
+    // command, with the index of its own statement and its values in use.
+    const std::int32_t slow = 5 + row.slowLine;
     const std::uint32_t start = now_;
-    scriptHooks.TickCount = [this, start] {
+    scriptHooks.TickCount = [this, start, slow] {
       const CallFrame& frame = scriptEngine.callStack[0];
-      const std::int32_t done = frame.locals[1].value.AsLong() - (frame.statementIndex == 4 ? 1 : 0);
+      const std::int32_t at = frame.statementIndex;
+      const bool slowUnderWay = (at >= 4 && at < slow) || (at == slow && frame.valueStackTop >= 0);
+      const std::int32_t done = frame.locals[1].value.AsLong() - (slowUnderWay ? 1 : 0);
       now_ = start + static_cast<std::uint32_t>(done) * 1000u;
       return now_;
     };
@@ -374,11 +408,11 @@ TEST_F(ScriptTimeSliceTest, SlowCopiesAfterAFastStretchYieldAtTheFirstStatementP
         u"LOCAL n\r\nLOCAL m\r\nLOCAL text\r\nLOCAL same\r\n"
         u":fast\r\nSET n = n + 1\r\nIF n < 200000\r\nGOTO fast\r\nENDIF\r\n"
         u":top\r\nSET m = m + 1\r\n" +
-        std::u16string(copy) + u"\r\nIF m < 16\r\nGOTO top\r\nENDIF");
+        std::u16string(row.statements) + u"\r\nIF m < 16\r\nGOTO top\r\nENDIF");
     EXPECT_EQ(result.Type(), kVarError);
     EXPECT_EQ(yields_, 1);
     EXPECT_EQ(yieldedAt_ - start, 4000u);
-    EXPECT_EQ(Local(u"m"), Variant::Long(4));
+    EXPECT_EQ(Local(u"m").AsLong(), 4);
   }
   scriptGlobals.Reset();
 }
