@@ -109,13 +109,12 @@ void RunPropertyScripts(const SpriteLayer& layer, std::int32_t layerIndex, Frame
   // infinite size, so it is refused like a value that cannot convert.
   auto runSingle = [&](std::int32_t slot, float& value) {
     double number = 0;
-    if (!run(slot, number)) return false;
+    if (!run(slot, number)) return;
     try {
       value = NumberToSingle(number);
     } catch (const KivError&) {
-      return false;
+      // the part keeps its own value
     }
-    return true;
   };
   double v = 0;
   if (run(0, v)) key.x = RoundToLong(v);
