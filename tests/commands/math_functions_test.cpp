@@ -145,6 +145,10 @@ TEST_F(MathFunctionsTest, ArithmeticThatYieldsNoNumberRaisesItsError) {
       {u"Math.RandomWeights(" + singleLimit + u", " + singleLimit + u")", {}, "Overflow"},
       {u"Math.RandomWeights(Math.Exp(89))", {}, "Overflow"},
       {u"Math.Add(\"" + digits400 + u"\", 0)", {}, "Overflow"},
+      // A text of over 308 digits is no Double (its parse gives an infinity,
+      // with as many decimals a NaN), even where nothing is computed with it.
+      {u"Math.Abs(\"" + digits400 + u"\")", {}, "Overflow"},
+      {u"Math.Int(\"" + digits400 + u"." + digits400 + u"\")", {}, "Overflow"},
       {u"Math.IntUp(" + nearLimit + u")", {}, "Overflow"},
       // Geometry.
       {u"Geometry.Distance(0, 0, 0, " + overLimit + u", " + overLimit + u", 0)", {}, "Overflow"},
