@@ -26,7 +26,7 @@ void Distance(InternalCall& call) {
   const double dx = d[3] - d[0];
   const double dy = d[4] - d[1];
   const double dz = d[5] - d[2];
-  call.Answer(Variant::Double(std::sqrt(dx * dx + dy * dy + dz * dz)));
+  call.Answer(Variant::Double(FiniteResult(std::sqrt(dx * dx + dy * dy + dz * dz))));
 }
 
 // Both actors are looked for in the named map; positions are read after both
@@ -49,6 +49,9 @@ void Direction(InternalCall& call) {
   const float y1 = Single(call, 1);
   const float x2 = Single(call, 2);
   const float y2 = Single(call, 3);
+  // The differences are taken in Singles; one beyond their range is an overflow.
+  FiniteResult(x2 - x1);
+  FiniteResult(y2 - y1);
   call.Answer(Variant::Single(AngleBetweenPoints(x1, y1, x2, y2)));
 }
 
@@ -71,24 +74,24 @@ void Opposite(InternalCall& call) { call.Answer(Variant::Single(WrapAngle(Single
 
 void Clockwise(InternalCall& call) {
   const float angle = Single(call, 0);
-  call.Answer(Variant::Single(WrapAngle(angle + Single(call, 1))));
+  call.Answer(Variant::Single(WrapAngle(FiniteResult(angle + Single(call, 1)))));
 }
 
 void CounterClockwise(InternalCall& call) {
   const float angle = Single(call, 0);
-  call.Answer(Variant::Single(WrapAngle(angle - Single(call, 1))));
+  call.Answer(Variant::Single(WrapAngle(FiniteResult(angle - Single(call, 1)))));
 }
 
 void DirectionPointX(InternalCall& call) {
   const double x = Number(call, 0);
   const double angle = Number(call, 1);
-  call.Answer(Variant::Double(x + std::cos(angle) * Number(call, 2)));
+  call.Answer(Variant::Double(FiniteResult(x + std::cos(angle) * Number(call, 2))));
 }
 
 void DirectionPointY(InternalCall& call) {
   const double y = Number(call, 0);
   const double angle = Number(call, 1);
-  call.Answer(Variant::Double(y + std::sin(angle) * Number(call, 2)));
+  call.Answer(Variant::Double(FiniteResult(y + std::sin(angle) * Number(call, 2))));
 }
 
 constexpr InternalCommand kGeometry[] = {

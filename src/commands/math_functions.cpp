@@ -34,11 +34,9 @@ constexpr int kMaxDifferentDraws = 1000;
 double Number(InternalCall& call, std::int32_t i) { return ToNumber(call.Argument(i)); }
 float Angle(InternalCall& call, std::int32_t i) { return ScriptConvertRotation(call.Argument(i), true); }
 
-// A Double result; infinity from finite operands is an overflow.
-void AnswerDouble(InternalCall& call, double x) {
-  if (!std::isfinite(x) && !std::isnan(x)) RaiseOverflow();
-  call.Answer(Variant::Double(x));
-}
+// A Double result; infinity from finite operands, or the NaN of an
+// overflowed step, is an overflow.
+void AnswerDouble(InternalCall& call, double x) { call.Answer(Variant::Double(FiniteResult(x))); }
 
 // A whole number as a Long when it fits, else as a Double.
 Variant WholeNumber(double x) {
@@ -177,12 +175,16 @@ void Round(InternalCall& call) {
     return;
   }
   const double scale = std::pow(10.0, places);
-  call.Answer(Variant::Double(std::nearbyint(x * scale) / scale));
+  // A number too large to scale has no decimals to round away.
+  const double scaled = x * scale;
+  call.Answer(Variant::Double(std::isfinite(scaled) ? std::nearbyint(scaled) / scale : x));
 }
 
 double Draw() { return static_cast<double>(RandomSingle()); }
 
-double RandomBetween(double low, double high) { return std::floor((high - low + 1) * Draw() + low); }
+// The width of the range is checked, not the draw, so that a range too wide
+// for a Double fails on every call rather than on some draws.
+double RandomBetween(double low, double high) { return std::floor(FiniteResult(high - low + 1) * Draw() + low); }
 
 void Random(InternalCall& call) {
   const double low = Number(call, 0);
@@ -211,7 +213,7 @@ void RandomDifferent(InternalCall& call) {
 void RandomDecimal(InternalCall& call) {
   const double low = Number(call, 0);
   const double high = Number(call, 1);
-  call.Answer(Variant::Double((high - low) * Draw() + low));
+  call.Answer(Variant::Double(FiniteResult(high - low) * Draw() + low));
 }
 
 void RandomUnit(InternalCall& call) { call.Answer(Variant::Single(RandomSingle())); }
@@ -230,6 +232,7 @@ void RandomDirectionRange(InternalCall& call) {
 std::int32_t WeightedPick(const std::vector<float>& weights) {
   float total = 0;
   for (const float w : weights) total += w;
+  FiniteResult(total);
   const float x = total * RandomSingle();
   float sum = 0;
   for (std::size_t i = 0; i < weights.size(); ++i) {
@@ -275,7 +278,10 @@ void RandomPossibilities(InternalCall& call) {
 void DeviateP(InternalCall& call) {
   const double value = Number(call, 0);
   const double percent = Number(call, 1);
-  call.Answer(Variant::Double(value + value * (percent / 100) * (2 * Draw() - 1)));
+  // The farthest a draw can move the value is checked, so every draw is a number.
+  const double spread = FiniteResult(value * (percent / 100));
+  FiniteResult(std::fabs(value) + std::fabs(spread));
+  call.Answer(Variant::Double(value + spread * (2 * Draw() - 1)));
 }
 
 bool Greater(const Variant& a, const Variant& b) { return VarToLong(ScriptBinaryOperator(u'>', a, b)) != 0; }
@@ -313,17 +319,20 @@ void Lerp(InternalCall& call) {
   AnswerDouble(call, a * (1 - t) + b * t);
 }
 
-// The weight ln(1 + e t) passes 1 before t reaches 1.
+// The weight ln(1 + e t) passes 1 before t reaches 1; at or below t = -1/e
+// it has no logarithm, as Math.Log has none at or below 0.
 void LogInterpolate(InternalCall& call) {
   const double a = Number(call, 0);
   const double b = Number(call, 1);
-  const double w = std::log(1 + std::exp(1.0) * Number(call, 2));
+  const double base = FiniteResult(1 + std::exp(1.0) * Number(call, 2));
+  if (base <= 0) RaiseInvalidArgument();
+  const double w = std::log(base);
   AnswerDouble(call, a * (1 - w) + b * w);
 }
 
 void Cos(InternalCall& call) { call.Answer(Variant::Double(std::cos(static_cast<double>(Angle(call, 0))))); }
 void Sin(InternalCall& call) { call.Answer(Variant::Double(std::sin(static_cast<double>(Angle(call, 0))))); }
-void Tan(InternalCall& call) { call.Answer(Variant::Double(std::tan(static_cast<double>(Angle(call, 0))))); }
+void Tan(InternalCall& call) { AnswerDouble(call, std::tan(static_cast<double>(Angle(call, 0)))); }
 void ArcTan(InternalCall& call) {
   call.Answer(Variant::Double(std::atan(static_cast<double>(Angle(call, 0)))));
 }

@@ -21,4 +21,14 @@ std::uint8_t VarToByte(const Variant& value) {
   return static_cast<std::uint8_t>(whole);
 }
 
+double FiniteResult(double x) {
+  if (!std::isfinite(x)) RaiseError(kErrOverflow, "Overflow");
+  return x;
+}
+
+float FiniteResult(float x) {
+  if (!std::isfinite(x)) RaiseError(kErrOverflow, "Overflow");
+  return x;
+}
+
 }  // namespace kiv

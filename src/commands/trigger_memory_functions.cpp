@@ -44,9 +44,11 @@ void TimePassed(InternalCall& call) {
   const std::uint16_t type = memory.Type();
   const bool time = type == kVarLong || type == kVarDouble || type == kVarSingle || type == kVarInteger;
   double gathered = time ? ToNumber(memory) : 0.0;
-  gathered += shell.frameElapsed;
+  // A period near the Double's limit would gather an infinity, which the
+  // trigger's memory (and a save of it) cannot hold.
+  gathered = FiniteResult(gathered + shell.frameElapsed);
   const bool passed = gathered >= period;
-  if (passed) gathered -= period;
+  if (passed) gathered = FiniteResult(gathered - period);
   memory = Variant::Double(gathered);
   AnswerTruth(call, passed);
 }

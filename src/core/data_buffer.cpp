@@ -1,6 +1,7 @@
 #include "core/data_buffer.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -27,6 +28,14 @@ constexpr std::int32_t kMinTaggedValueSize = 5;
 [[noreturn]] void RaiseUnsupportedRead() { RaiseError(kErrData, "Unsupported variant to read."); }
 [[noreturn]] void RaiseUnsupportedWrite() { RaiseError(kErrData, "Unsupported variant to write."); }
 [[noreturn]] void RaiseTooDeep() { RaiseError(kErrData, "Tagged value nested too deeply."); }
+
+// A float field feeds positions, volumes and drawing: a NaN or an infinity in
+// a file is refused here, where it enters, as damaged data.
+template <typename T>
+T Finite(T value) {
+  if (!std::isfinite(value)) RaiseError(kErrData, "Invalid number in data.");
+  return value;
+}
 
 template <typename T>
 T ReadValue(const ByteList& buffer, std::int32_t& offset) {
@@ -78,13 +87,13 @@ Variant ReadVariantBody(const ByteList& buffer, std::int32_t& offset) {
     case kVarLong:
       return Variant::Long(take(std::int32_t{}));
     case kVarSingle:
-      return Variant::Single(take(float{}));
+      return Variant::Single(Finite(take(float{})));
     case kVarDouble:
-      return Variant::Double(take(double{}));
+      return Variant::Double(Finite(take(double{})));
     case kVarCurrency:
       return Variant::CurrencyScaled(take(std::int64_t{}));
     case kVarDate:
-      return Variant::Date(take(double{}));
+      return Variant::Date(Finite(take(double{})));
     case kVarError:
       return Variant::FromRaw(kVarError, take(std::int32_t{}), 0.0);
     case kVarBoolean:
@@ -293,10 +302,10 @@ std::int32_t BufferReadLong(const ByteList& buffer, std::int32_t& offset) {
   return ReadValue<std::int32_t>(buffer, offset);
 }
 float BufferReadSingle(const ByteList& buffer, std::int32_t& offset) {
-  return ReadValue<float>(buffer, offset);
+  return Finite(ReadValue<float>(buffer, offset));
 }
 double BufferReadDouble(const ByteList& buffer, std::int32_t& offset) {
-  return ReadValue<double>(buffer, offset);
+  return Finite(ReadValue<double>(buffer, offset));
 }
 
 Identifier BufferReadIdentifier(const ByteList& buffer, std::int32_t& offset) {

@@ -5,7 +5,8 @@
 //
 // Reads check the bytes left and raise -1 "Unexpected end of data." instead of
 // leaving the array; counts and upper bounds are checked against the bytes left
-// before anything is allocated.
+// before anything is allocated. A Single or Double (alone or in a tagged value)
+// that is NaN or infinite raises -1 "Invalid number in data.".
 //
 // Writes grow the array to fit whatever they write (never beyond it), so no
 // write can overrun it. A writer that reuses one array cuts it to the offset

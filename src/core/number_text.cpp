@@ -169,7 +169,10 @@ double ToNumber(const Variant& value) {
       return value.AsByte();
     case kVarString: {
       const Variant number = ParseNumber(value.AsText());
-      return number.Type() == kVarLong ? number.AsLong() : number.AsDouble();
+      if (number.Type() == kVarLong) return number.AsLong();
+      // Over 308 digits the parse leaves an infinity (or NaN): no number a script can hold.
+      if (!std::isfinite(number.AsDouble())) RaiseError(kErrOverflow, "Overflow");
+      return number.AsDouble();
     }
     default:
       RaiseError(kErrData, "Unsupported data-type to convert number.");

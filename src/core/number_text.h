@@ -23,7 +23,8 @@ Variant ParseNumber(std::u16string_view text);
 bool IsNumericValue(const Variant& value);
 
 // The value as a 64-bit float (true is -1, texts through ParseNumber); other
-// types raise -1 "Unsupported data-type to convert number.".
+// types raise -1 "Unsupported data-type to convert number.", and a text whose
+// digits go beyond the 64-bit range raises 6 "Overflow".
 double ToNumber(const Variant& value);
 
 // Timer text of a count of milliseconds: [hh:]mm:ss or plain seconds, with at

@@ -28,7 +28,10 @@ float VariationFrequency(const SoundSet& set, std::int32_t variation) {
   return set.variations[static_cast<std::size_t>(variation)].frequency;
 }
 
+// The value is a script's factor times the sound's own volume or frequency: a
+// finite factor may still take a Single beyond its range, which no channel takes.
 void SetOrSlide(std::uint32_t channel, int attribute, float value, std::int32_t milliseconds) {
+  if (!std::isfinite(value)) RaiseError(kErrOverflow, "Overflow");
   if (milliseconds < 1) {
     audio::ChannelSetAttribute(channel, attribute, value);
   } else {

@@ -17,6 +17,7 @@
 #include "platform/gfx/d3dx.h"
 #include "render/render_hooks.h"
 #include "script/call_frame.h"
+#include "script/script_value_ops.h"
 #include "script/trigger_dispatch.h"
 
 namespace kiv {
@@ -104,20 +105,31 @@ void RunPropertyScripts(const SpriteLayer& layer, std::int32_t layerIndex, Frame
     }
     return true;
   };
+  // A scale or an angle is a Single: a number beyond its range would draw at an
+  // infinite size, so it is refused like a value that cannot convert.
+  auto runSingle = [&](std::int32_t slot, float& value) {
+    double number = 0;
+    if (!run(slot, number)) return;
+    try {
+      value = NumberToSingle(number);
+    } catch (const KivError&) {
+      // the part keeps its own value
+    }
+  };
   double v = 0;
   if (run(0, v)) key.x = RoundToLong(v);
   if (run(1, v)) key.y = RoundToLong(v);
   if (run(2, v)) key.z = RoundToLong(v);
-  if (run(3, v)) key.scaleX = static_cast<float>(v);
-  if (run(4, v)) key.scaleY = static_cast<float>(v);
-  if (run(5, v)) key.scaleZ = static_cast<float>(v);
+  runSingle(3, key.scaleX);
+  runSingle(4, key.scaleY);
+  runSingle(5, key.scaleZ);
   bool anyAngle = false;
   for (std::size_t s = 6; s <= 8; ++s) anyAngle |= layer.scripts[s].index >= 0;
   if (anyAngle) {
     Vector3 angles = QuaternionToEuler(key.rotation);
-    if (run(6, v)) angles.x = static_cast<float>(v);
-    if (run(7, v)) angles.y = static_cast<float>(v);
-    if (run(8, v)) angles.z = static_cast<float>(v);
+    runSingle(6, angles.x);
+    runSingle(7, angles.y);
+    runSingle(8, angles.z);
     key.rotation = QuaternionFromYawPitchRoll(angles.x, angles.y, angles.z);
   }
   if (run(9, v)) key.color = static_cast<std::uint32_t>(RoundToLong(v));

@@ -373,7 +373,8 @@ double VarToDouble(const Variant& value) {
 }
 
 float NumberToSingle(double number) {
-  if (std::isfinite(number) && std::fabs(number) > static_cast<double>(FLT_MAX)) RaiseOverflow();
+  if (std::isnan(number)) RaiseInvalidCall();
+  if (!(std::fabs(number) <= static_cast<double>(FLT_MAX))) RaiseOverflow();
   return static_cast<float>(number);
 }
 

@@ -74,8 +74,10 @@ std::u16string VarToText(const Variant& value);
 std::u16string VarToTextLenient(const Variant& value);
 // The value as a 64-bit float; Empty is 0, texts must be numeric (13).
 double VarToDouble(const Variant& value);
-// The value as a 32-bit float; a number beyond its range raises 6, where a
-// plain conversion would store an infinity.
+// The value as a 32-bit float, as every Single field that a script sets (a
+// position, an angle, a volume) takes it: a number beyond its range or an
+// infinity raises 6, where a plain conversion would store an infinity, and a
+// NaN raises 5, so that neither reaches the world, the sound or the drawing.
 float VarToSingle(const Variant& value);
 // The same for a number already converted (by ToNumber, say).
 float NumberToSingle(double number);

@@ -3,6 +3,8 @@
 // "Different" loops among them) and angles.
 #include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "core/angles.h"
 #include "core/random.h"
@@ -91,6 +93,81 @@ TEST_F(MathFunctionsTest, ArithmeticAndItsRunTimeErrors) {
       {u"Math.ArcTan(1)", Double(std::atan(1.0))},
       {u"Math.Cos(\"sideways\")", {}, "Rotation/angle/direction \"sideways\" is invalid."},
   });
+}
+
+// Finite arguments whose result is no number (an infinity, a NaN, a Single
+// beyond its range) raise the error of the fault: no function or operator
+// hands such a value on. Math.Exp(709) is about 8.2E+307, Math.Exp(709.7)
+// about 1.65E+308 (twice it is beyond a Double), Math.Exp(88.5) about
+// 2.7E+38 (twice it is beyond a Single).
+TEST_F(MathFunctionsTest, ArithmeticThatYieldsNoNumberRaisesItsError) {
+  const std::u16string digits400 = u"1" + std::u16string(400, u'0');
+  const std::u16string overLimit = u"Math.Exp(709.7)";
+  const std::u16string nearLimit = u"Math.Exp(709)";
+  const std::u16string singleLimit = u"Math.Exp(88.5)";
+  const std::vector<ExpressionCase> cases = {
+      // Operators.
+      {nearLimit + u" * 10", {}, "Overflow"},
+      {overLimit + u" + " + overLimit, {}, "Overflow"},
+      {u"-" + overLimit + u" - " + overLimit, {}, "Overflow"},
+      {nearLimit + u" / 0.001", {}, "Overflow"},
+      {u"1 / 0", {}, "Division by zero"},
+      {u"0 / 0", {}, "Overflow"},
+      {u"1 \\ 0", {}, "Division by zero"},
+      {u"1 Mod 0", {}, "Division by zero"},
+      {nearLimit + u" \\ 1", {}, "Overflow"},
+      {u"0 ^ -1", {}, kInvalidCall},
+      {u"(-8) ^ 0.5", {}, kInvalidCall},
+      {u"10 ^ 400", {}, "Overflow"},
+      {u"\"" + digits400 + u"\" + 1", {}, "Overflow"},
+      // Math functions.
+      {u"Math.LogInterpolate(0, 1, -1)", {}, kInvalidCall},
+      {u"Math.LogInterpolate(0, 1, -0.5)", {}, kInvalidCall},
+      {u"Math.LogInterpolate(1, 2, " + nearLimit + u")", {}, "Overflow"},
+      {u"Math.LogInterpolate(" + nearLimit + u", -" + nearLimit + u", 1000)", {}, "Overflow"},
+      {u"Math.Lerp(" + nearLimit + u", " + nearLimit + u", -" + nearLimit + u")", {}, "Overflow"},
+      {u"Math.Lerp(" + nearLimit + u", -" + nearLimit + u", -" + nearLimit + u")", {}, "Overflow"},
+      {u"Math.Add(" + overLimit + u", " + overLimit + u")", {}, "Overflow"},
+      {u"Math.Subtract(-" + overLimit + u", " + overLimit + u")", {}, "Overflow"},
+      {u"Math.Multiply(" + nearLimit + u", 10)", {}, "Overflow"},
+      {u"Math.Divide(" + nearLimit + u", 0.001)", {}, "Overflow"},
+      {u"Math.DecModulus(" + nearLimit + u", 0.001)", {}, "Overflow"},
+      {u"Math.PowerOf(10, 400)", {}, "Overflow"},
+      {u"Math.PowerOf(-8, 0.5)", {}, kInvalidCall},
+      {u"Math.Exp(710)", {}, "Overflow"},
+      {u"Math.Sqr(-0.5)", {}, kInvalidCall},
+      {u"Math.Log(-1)", {}, kInvalidCall},
+      {u"Math.Random(-" + overLimit + u", " + overLimit + u")", {}, "Overflow"},
+      {u"Math.RandomDifferent(-" + overLimit + u", " + overLimit + u", 0)", {}, "Overflow"},
+      {u"Math.RandomDecimal(-" + overLimit + u", " + overLimit + u")", {}, "Overflow"},
+      {u"Math.DeviateP(" + nearLimit + u", 1000)", {}, "Overflow"},
+      {u"Math.DeviateP(" + overLimit + u", 50)", {}, "Overflow"},
+      {u"Math.RandomWeights(" + singleLimit + u", " + singleLimit + u")", {}, "Overflow"},
+      {u"Math.RandomWeights(Math.Exp(89))", {}, "Overflow"},
+      {u"Math.Add(\"" + digits400 + u"\", 0)", {}, "Overflow"},
+      // A text of over 308 digits is no Double (its parse gives an infinity,
+      // with as many decimals a NaN), even where nothing is computed with it.
+      {u"Math.Abs(\"" + digits400 + u"\")", {}, "Overflow"},
+      {u"Math.Int(\"" + digits400 + u"." + digits400 + u"\")", {}, "Overflow"},
+      {u"Math.IntUp(" + nearLimit + u")", {}, "Overflow"},
+      // Geometry.
+      {u"Geometry.Distance(0, 0, 0, " + overLimit + u", " + overLimit + u", 0)", {}, "Overflow"},
+      {u"Geometry.Direction(-" + singleLimit + u", -" + singleLimit + u", " + singleLimit + u", " + singleLimit +
+           u")",
+       {},
+       "Overflow"},
+      {u"Geometry.Clockwise(" + singleLimit + u", " + singleLimit + u")", {}, "Overflow"},
+      {u"Geometry.CounterClockwise(-" + singleLimit + u", " + singleLimit + u")", {}, "Overflow"},
+      {u"Geometry.Opposite(Math.Exp(89))", {}, "Overflow"},
+      {u"Geometry.DirectionPointX(" + overLimit + u", 0, " + overLimit + u")", {}, "Overflow"},
+      {u"Geometry.DirectionPointY(" + overLimit + u", 1.5707963267949, " + overLimit + u")", {}, "Overflow"},
+      {u"Color.Lerp(0, 255, Math.Exp(89))", {}, "Overflow"},
+      // Large but finite results stay numbers.
+      {u"Math.Round(" + nearLimit + u", 2)", Double(std::exp(709.0))},
+      {u"Math.Tan(1.5707964)", Double(std::tan(static_cast<double>(1.5707964f)))},
+      {u"Math.Lerp(" + nearLimit + u", 0, 2)", Double(-std::exp(709.0))},
+  };
+  ExpectExpressionCases(cases);
 }
 
 TEST_F(MathFunctionsTest, GeometryOfPointsAndAngles) {

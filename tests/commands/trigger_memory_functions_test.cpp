@@ -51,6 +51,15 @@ TEST_F(TriggerMemoryTest, TimePassedGathersTickTimeWhileTheConditionHolds) {
   EXPECT_EQ(Feed(actor, Longs({1, 1, 0, 0, 1})), Longs({0, 0, 0, 0, 1}));
 }
 
+// A period near the Double's limit takes the gathered time beyond it on the
+// second run: an overflow, never an infinity kept in the memory (and saved).
+TEST_F(TriggerMemoryTest, TimeGatheredBeyondADoubleIsAnOverflow) {
+  const std::int32_t actor = AddActor(kEvent, u"Mark(Trigger.TimePassed(input, -Math.Exp(709.7)))");
+  shell.frameElapsed = 400;
+  EXPECT_EQ(Feed(actor, Longs({1, 1, 1})), Longs({1}));
+  EXPECT_NE(ErrorLog().find("Error: Overflow"), std::string::npos) << ErrorLog();
+}
+
 TEST_F(TriggerMemoryTest, ProximityGivesOneOncePerEntryOfEachRelatedActor) {
   const std::int32_t owner = AddActor(kEvent, u"Mark(Trigger.Proximity(50, \"yes\"))");
   const std::int32_t first = AddActor(kEvent, u"");

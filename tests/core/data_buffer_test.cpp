@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "core/error.h"
@@ -308,6 +310,42 @@ TEST(DataBuffer, BodiesThatWouldHoldAPointerOrAnUnknownTypeAreRefused) {
     std::int32_t offset = 0;
     EXPECT_EQ(ErrorOf([&] { BufferReadVariant(bytes, offset); }), kUnsupportedRead) << type;
   }
+}
+
+// A float field of a package or a save (a position, a volume, a scale) that is
+// NaN or infinite is refused where it is read, alone or in a tagged value.
+TEST(DataBuffer, FloatsThatAreNoNumberAreRefusedWhenRead) {
+  const std::string invalidNumber = "-1 Invalid number in data.";
+  const float singles[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity()};
+  const double doubles[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity()};
+  auto bytesOf = [](const auto& x) {
+    ByteList bytes(sizeof x);
+    std::memcpy(bytes.data(), &x, sizeof x);
+    return bytes;
+  };
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    std::int32_t offset = 0;
+    EXPECT_EQ(ErrorOf([&] { BufferReadSingle(BufferWriter().WriteSingle(singles[i]).Bytes(), offset); }),
+              invalidNumber);
+    offset = 0;
+    EXPECT_EQ(ErrorOf([&] { BufferReadDouble(BufferWriter().WriteDouble(doubles[i]).Bytes(), offset); }),
+              invalidNumber);
+    for (const ByteList& body : {Body(kVarSingle, bytesOf(singles[i])), Body(kVarDouble, bytesOf(doubles[i])),
+                                 Body(kVarDate, bytesOf(doubles[i]))}) {
+      offset = 0;
+      EXPECT_EQ(ErrorOf([&] { BufferReadVariant(body, offset); }), invalidNumber);
+    }
+  }
+  // The largest finite numbers are numbers.
+  std::int32_t offset = 0;
+  EXPECT_EQ(BufferReadSingle(BufferWriter().WriteSingle(std::numeric_limits<float>::max()).Bytes(), offset),
+            std::numeric_limits<float>::max());
+  offset = 0;
+  const double largest = std::numeric_limits<double>::max();
+  EXPECT_EQ(BufferReadVariant(Body(kVarDouble, bytesOf(largest)), offset), Variant::Double(largest));
 }
 
 TEST(DataBuffer, TagsOtherThanTextScalarAndTheThreeArraysAreRefused) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "core/angles.h"
 #include "core/error.h"
@@ -364,23 +366,28 @@ TEST_F(MapBodyTest, ActorWithAndWithoutStateConsumeTheirOwnLengths) {
   }
 }
 
-// A stored position or key that is not a number derives run-time values of 0,
-// never the result of an undefined conversion.
-TEST_F(MapBodyTest, ActorAtAnUndefinedPositionDerivesZeroes) {
+// A stored position or key that is not a number is damaged data: the reader
+// refuses it, so that no run-time value is derived from it.
+TEST_F(MapBodyTest, ActorAtAnUndefinedPositionIsRefused) {
   const float nan = std::nanf("");
-  Actor a = DesignActor(u"Lost", nan, nan, nan);
-  a.keyTurning = nan;
-  ByteList bytes;
-  std::int32_t o = 0;
-  test::WriteActorFixture(bytes, o, a, 100790, false);
-  bytes.resize(static_cast<std::size_t>(o));
-  Actor read;
-  std::int32_t at = 0;
-  ReadCharacter(bytes, at, read, 100790, false);
-  EXPECT_EQ(read.areaBox, (Box{0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(read.gridX, 0);
-  EXPECT_EQ(read.gridY, 0);
-  EXPECT_EQ(read.turningKey, 0);
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const auto& [position, key] : {std::pair{nan, 0.0f}, std::pair{inf, 0.0f}, std::pair{0.0f, nan}}) {
+    Actor a = DesignActor(u"Lost", position, 0, position);
+    a.keyTurning = key;
+    ByteList bytes;
+    std::int32_t o = 0;
+    test::WriteActorFixture(bytes, o, a, 100790, false);
+    bytes.resize(static_cast<std::size_t>(o));
+    Actor read;
+    std::int32_t at = 0;
+    try {
+      ReadCharacter(bytes, at, read, 100790, false);
+      ADD_FAILURE() << "read " << position << " " << key;
+    } catch (const KivError& e) {
+      EXPECT_EQ(e.Number(), kErrData);
+      EXPECT_STREQ(e.what(), "Invalid number in data.");
+    }
+  }
 }
 
 TEST_F(MapBodyTest, LegacyDynamicObjectsComeFirstInMapsAndInterfaces) {

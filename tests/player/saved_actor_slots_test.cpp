@@ -89,7 +89,7 @@ ByteList RunTimeBlock() {
   for (std::uint8_t edge : {1, 0, 1, 0}) BufferWriteByte(b, edge, o);
   BufferWriteByte(b, 1, o);  // moved
   l(-1);                     // the 16-byte entries, empty
-  l(0), l(-1), l(0), l(0);
+  l(0), s(-1.0f), s(0), s(0);  // memorized, its x, y and z
   b.resize(static_cast<std::size_t>(o));
   return b;
 }

@@ -104,5 +104,23 @@ TEST_F(SpriteScriptsTest, AngleSlotsGoThroughEulerAngles) {
   EXPECT_NEAR(depthSpread(), 0.0f, 1e-3f);
 }
 
+// 2 ^ 200 is a Double that no Single holds: as a scale or an angle it would
+// draw at an infinite size or turn the quad into NaN corners. It is refused
+// like a text that is no number, and the part keeps its own values.
+TEST_F(SpriteScriptsTest, ResultsBeyondASingleKeepTheScaleAndTheAngles) {
+  SpriteLayer& layer = Direction().layers[0];
+  for (std::size_t slot : {3, 4, 6, 7, 8}) layer.scripts[slot] = MakeScript(u"Return(2 ^ 200)");
+  Draw();
+  ASSERT_EQ(recorder.quads.size(), 1u);
+  float left = 1e9f, right = -1e9f;
+  for (auto c : {test::kBottomLeft, test::kTopLeft, test::kBottomRight, test::kTopRight}) {
+    const ColoredVertex& v = recorder.quads.at(0).Vertex<ColoredVertex>(c);
+    EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+    left = std::min(left, v.x);
+    right = std::max(right, v.x);
+  }
+  EXPECT_FLOAT_EQ(right - left, 10.0f);  // the cell's width at scale 1
+}
+
 }  // namespace
 }  // namespace kiv

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "core/error.h"
@@ -175,6 +176,36 @@ TEST(ScriptValueOps, LongConversionRoundsHalfToEven) {
   EXPECT_THROW(VarToLong(Variant::Double(3e9)), KivError);
   EXPECT_TRUE(VarToBoolean(T(u"TRUE")));
   EXPECT_FALSE(VarToBoolean(Variant()));
+}
+
+// Every Single field a script sets takes its value through VarToSingle: a
+// value that is no Single number never reaches it.
+TEST(ScriptValueOps, SingleConversionRefusesWhatIsNoSingleNumber) {
+  const float largest = std::numeric_limits<float>::max();
+  const struct {
+    const char* name;
+    Variant value;
+    int error;  // 0: converts
+  } cases[] = {
+      {"largest Single", Variant::Double(static_cast<double>(largest)), 0},
+      {"beyond the Single range", Variant::Double(1e39), kErrOverflow},
+      {"below the Single range", Variant::Double(-1e39), kErrOverflow},
+      {"infinity", Variant::Double(std::numeric_limits<double>::infinity()), kErrOverflow},
+      {"minus infinity", Variant::Double(-std::numeric_limits<double>::infinity()), kErrOverflow},
+      {"Single infinity", Variant::Single(std::numeric_limits<float>::infinity()), kErrOverflow},
+      {"NaN", Variant::Double(std::numeric_limits<double>::quiet_NaN()), kErrInvalidCall},
+      {"Single NaN", Variant::Single(std::numeric_limits<float>::quiet_NaN()), kErrInvalidCall},
+      {"text of 400 digits", T((u"1" + std::u16string(400, u'0')).c_str()), kErrOverflow},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      const float converted = VarToSingle(c.value);
+      EXPECT_EQ(c.error, 0) << "converted to " << converted;
+    } catch (const KivError& e) {
+      EXPECT_EQ(e.Number(), c.error);
+    }
+  }
 }
 
 }  // namespace

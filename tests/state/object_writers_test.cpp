@@ -555,7 +555,7 @@ TEST_F(ObjectWritersTest, ActorSpeedFactorIsReadAsAFloatAndWrittenBackUnchanged)
     std::int32_t offset = static_cast<std::int32_t>(at - bytes.begin()) + 4;
     return static_cast<std::uint32_t>(BufferReadLong(bytes, offset));
   };
-  for (std::uint32_t bits : {0x3FC00000u, 7u, 0x7F800001u}) {  // 1.5, a tiny number, a NaN
+  for (std::uint32_t bits : {0x3FC00000u, 7u}) {  // 1.5, a tiny number
     SCOPED_TRACE(bits);
     Actor stored;
     stored.name = u"Fencer";
@@ -580,6 +580,23 @@ TEST_F(ObjectWritersTest, ActorSpeedFactorIsReadAsAFloatAndWrittenBackUnchanged)
     WriteActor(read, written, w, true);
     written.resize(static_cast<std::size_t>(w));
     EXPECT_EQ(wordAfterMarker(written), bits);
+  }
+  // A NaN there is no speed: the reader refuses it as damaged data.
+  Actor stored;
+  stored.name = u"Fencer";
+  stored.speedFactor = std::bit_cast<float>(0x7F800001u);
+  ByteList file;
+  std::int32_t o = 0;
+  test::WriteActorFixture(file, o, stored, kCurrentFormatVersion, true);
+  file.resize(static_cast<std::size_t>(o));
+  Actor read;
+  std::int32_t at = 0;
+  try {
+    ReadCharacter(file, at, read, kCurrentFormatVersion, true);
+    ADD_FAILURE() << "a NaN speed factor was read";
+  } catch (const KivError& e) {
+    EXPECT_EQ(e.Number(), kErrData);
+    EXPECT_STREQ(e.what(), "Invalid number in data.");
   }
 }
 

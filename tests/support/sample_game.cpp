@@ -270,12 +270,13 @@ ByteList CustomEventBytes(const Identifier& id) {
   return CustomEventFileBytes(event);
 }
 
-ByteList SoundSetBytes(const Identifier& id) {
+ByteList SoundSetBytes(const Identifier& id, const std::function<void(SoundSetFixture&)>& change) {
   SoundSetFixture sound;
   sound.id = id;
   sound.name = u"Bell";
   // Two variations of eight bytes each; only their place in the package matters here.
   sound.variations = {ByteList(8, 0x11), ByteList(8, 0x22)};
+  if (change) change(sound);
   return MakeSoundSetFile(kVersion, sound);
 }
 
@@ -564,7 +565,7 @@ PackageWriter SampleGamePackage(const SampleGameChanges& changes) {
   writer.AddCompressed("0.kfo", FontBytes(ids.font, true));
   writer.AddCompressed("0.kin", InputSetBytes(ids.keys, changes.keys));
   writer.AddCompressed("0.kit", ItemBytes(ids.item, ids.sprite, u"Coin", true, changes.coin));
-  writer.AddStored("0.kso", SoundSetBytes(ids.sound));  // sound sets stay uncompressed
+  writer.AddStored("0.kso", SoundSetBytes(ids.sound, changes.bell));  // sound sets stay uncompressed
   writer.AddCompressed("0.ksp", SpriteSetBytes(ids.sprite, u"Villager", true, changes.villager));
   writer.AddCompressed("0.kts", TileSetBytes(ids.tiles, u"Meadow", true));
   for (std::size_t e = 0; e < changes.moreEvents.size(); ++e) {

@@ -13,6 +13,7 @@
 #include "support/map_writer.h"
 #include "support/package_writer.h"
 #include "support/set_writers.h"
+#include "support/sound_set_writer.h"
 #include "support/sprite_set_writer.h"
 #include "support/state_block_writer.h"
 
@@ -47,6 +48,7 @@ struct SampleGameChanges {
   std::function<void(InputSetFixture&)> keys;
   std::function<void(ItemFixture&)> coin;
   std::function<void(SpriteSetFixture&)> villager;
+  std::function<void(SoundSetFixture&)> bell;
   std::function<void(MapFixture&)> town, hud;
   // Custom events written after the sample's own ("1.kce" on).
   std::vector<CustomEventFixture> moreEvents;
