@@ -18,6 +18,7 @@
 
 #include "platform/audio/mixer.h"
 #include "platform/audio/mixer_state.h"
+#include "support/output_tap_recorder.h"
 #include "support/sound_fixtures.h"
 #include "support/temp_dir.h"
 
@@ -37,29 +38,6 @@ std::string Describe(const char* call, float value) {
   return std::string(call) + " with " + std::to_string(value);
 }
 
-// Every buffer the device was given since the last look.
-struct Tapped {
-  std::mutex mutex;
-  std::vector<float> values;
-  int buffers = 0;
-
-  static void Tap(const float* frames, int count, void* user) {
-    auto& tapped = *static_cast<Tapped*>(user);
-    std::lock_guard<std::mutex> lock(tapped.mutex);
-    tapped.values.insert(tapped.values.end(), frames, frames + static_cast<std::ptrdiff_t>(count) * 2);
-    ++tapped.buffers;
-  }
-  int Buffers() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return buffers;
-  }
-  std::vector<float> Take() {
-    std::lock_guard<std::mutex> lock(mutex);
-    buffers = 0;
-    return std::move(values);
-  }
-};
-
 // A channel a row works on: a sample's playback or a stream, looping, placed
 // in 3D at the listener, playing silence, so that all it can add to the mix
 // is a fault.
@@ -74,7 +52,7 @@ class MixerNonFinite : public ::testing::Test {
     ASSERT_TRUE(Init(-1, kOutputRate, kInit3D));
     ASSERT_EQ(GetDevice(), 1);
     for (int option : {kConfigGlobalSampleVolume, kConfigGlobalStreamVolume}) SetConfig(option, 10000);
-    SetOutputTap(&Tapped::Tap, &tapped_);
+    SetOutputTap(&test::OutputTapRecorder::Tap, &tapped_);
     const Handle steady = SampleCreate(4410, kOutputRate, 1, 1, kFlagLoop);
     ASSERT_TRUE(SampleSetData(steady, std::vector<float>(4410, kSteady)));
     const Handle channel = SampleGetChannel(steady, false);
@@ -168,7 +146,7 @@ class MixerNonFinite : public ::testing::Test {
     }
   }
 
-  Tapped tapped_;
+  test::OutputTapRecorder tapped_;
   test::TempDir dir_;
   int files_ = 0;
 };

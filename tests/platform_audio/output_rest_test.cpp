@@ -12,12 +12,12 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/audio/mixer.h"
+#include "support/output_tap_recorder.h"
 #include "support/sound_fixtures.h"
 #include "support/temp_dir.h"
 
@@ -25,29 +25,6 @@ namespace kiv::audio {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Every buffer the device was given.
-struct Tapped {
-  std::mutex mutex;
-  std::vector<float> values;
-  int buffers = 0;
-
-  static void Tap(const float* frames, int count, void* user) {
-    auto& tapped = *static_cast<Tapped*>(user);
-    std::lock_guard<std::mutex> lock(tapped.mutex);
-    tapped.values.insert(tapped.values.end(), frames, frames + static_cast<std::ptrdiff_t>(count) * 2);
-    ++tapped.buffers;
-  }
-  int Buffers() {
-    std::lock_guard<std::mutex> lock(mutex);
-    return buffers;
-  }
-  std::vector<float> Take() {
-    std::lock_guard<std::mutex> lock(mutex);
-    buffers = 0;
-    return std::move(values);
-  }
-};
 
 // Waits for the device's thread, however loaded the machine: true once `done` holds.
 bool Eventually(const std::function<bool()>& done) {
@@ -74,7 +51,7 @@ class OutputRest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(Init(-1, kOutputRate, 0));
     ASSERT_EQ(GetDevice(), 1);
-    SetOutputTap(&Tapped::Tap, &tapped_);
+    SetOutputTap(&test::OutputTapRecorder::Tap, &tapped_);
   }
   void TearDown() override {
     SetOutputTap(nullptr, nullptr);
@@ -87,7 +64,7 @@ class OutputRest : public ::testing::Test {
     return FileRange{path, 0, sound.size()};
   }
 
-  Tapped tapped_;
+  test::OutputTapRecorder tapped_;
   test::TempDir dir_;
   int files_ = 0;
 };

@@ -1,12 +1,12 @@
 // The output's timing on a simulated clock: the mixer's manual output stands
 // for the device, taking a buffer of 1,024 frames at the start of each of its
 // periods, and the game loop of the player's own mode (update threads off)
-// calls Update with twice the elapsed time every 16 ms. A sound is heard from
-// the device's next buffer and stops as soon, a loop that stalls leaves every
-// kind of sound playing without a gap, and end syncs run on the thread that
-// calls Update. Nothing is timed on the real clock, so a busy machine gives
-// the same result; bench/audio/audio_latency_bench and audio_stall_bench
-// measure the real device.
+// calls Update with twice the elapsed time every 16 ms, then acts. A sound is
+// heard from the device's next buffer and stops as soon, a loop that stalls
+// leaves every kind of sound playing without a gap, and end syncs run on the
+// thread that calls Update. Nothing is timed on the real clock, so a busy
+// machine gives the same result; bench/audio/audio_latency_bench and
+// audio_stall_bench measure the real device.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,7 +82,7 @@ TEST_F(OutputTiming, ASoundIsHeardAndStopsFromTheDevicesNextBuffer) {
   for (const bool threads : {false, true}) {
     SCOPED_TRACE(threads ? "update threads on" : "the player's own mode");
     SetUpdateThreads(threads);
-    SimulatedOutput output(!threads);
+    SimulatedOutput output({.playerMode = !threads});
     ASSERT_TRUE(ChannelPlay(music, true));
     output.IterateFor(milliseconds(300));
     std::set<std::int64_t> phases;  // frames from a call to the device's next buffer
@@ -90,13 +90,21 @@ TEST_F(OutputTiming, ASoundIsHeardAndStopsFromTheDevicesNextBuffer) {
       SCOPED_TRACE(play);
       // Waits of 5 to 10 iterations put the calls at every phase of the device's period.
       for (int i = 0; i < 5 + play % 6; ++i) output.Iterate();
-      const std::int64_t played = output.FrameNow();
-      const std::int64_t nextAfterPlay = output.NextBufferFrame();
-      ASSERT_TRUE(ChannelPlay(channel, true));
-      for (int i = 0; i < 6; ++i) output.Iterate();
-      const std::int64_t nextAfterStop = output.NextBufferFrame();
-      ASSERT_TRUE(ChannelStop(channel));
-      for (int i = 0; i < 4; ++i) output.Iterate();
+      // The play and the stop are made as a script makes them: after the iteration's Update.
+      std::int64_t played = 0;
+      std::int64_t nextAfterPlay = 0;
+      output.Iterate(milliseconds(16), [&] {
+        played = output.FrameNow();
+        nextAfterPlay = output.NextBufferFrame();
+        ASSERT_TRUE(ChannelPlay(channel, true));
+      });
+      for (int i = 0; i < 5; ++i) output.Iterate();
+      std::int64_t nextAfterStop = 0;
+      output.Iterate(milliseconds(16), [&] {
+        nextAfterStop = output.NextBufferFrame();
+        ASSERT_TRUE(ChannelStop(channel));
+      });
+      for (int i = 0; i < 3; ++i) output.Iterate();
 
       EXPECT_LT(nextAfterPlay - played, SimulatedOutput::kPeriodFrames);
       phases.insert(nextAfterPlay - played);
@@ -167,7 +175,7 @@ TEST_F(OutputTiming, ALoopThatStallsLeavesEverySoundPlayingWithoutAGap) {
     SimulatedOutput output;
     ASSERT_TRUE(ChannelPlay(channel, true));
     output.IterateFor(milliseconds(900));
-    output.Stall(milliseconds(450));
+    output.Iterate(milliseconds(16), [&] { output.Stall(milliseconds(450)); });
     output.IterateFor(milliseconds(1200));
     EXPECT_EQ(ChannelIsActive(channel), kActivePlaying);
     Free();
@@ -212,7 +220,7 @@ TEST_F(OutputTiming, EndSyncsRunOnTheThreadThatUpdates) {
     std::thread::id deviceThread;
     std::thread device([&] {
       deviceThread = std::this_thread::get_id();
-      SimulatedOutput output(false);
+      SimulatedOutput output({.playerMode = false});
       output.Advance(milliseconds(100));  // four buffers, the stream's 20 ms in the first
     });
     device.join();

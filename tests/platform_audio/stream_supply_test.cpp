@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -18,59 +19,19 @@
 
 #include "platform/audio/mixer.h"
 #include "support/allocation_meter.h"
+#include "support/simulated_output.h"
 #include "support/sound_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace kiv::audio {
 namespace {
 
-constexpr int kBufferFrames = 1024;  // as the real device takes them
+using test::SimulatedOutput;
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+
+constexpr int kBufferFrames = SimulatedOutput::kPeriodFrames;  // as the real device takes them
 constexpr char kSoundFont[] = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-
-// The player's loop and its device on a simulated clock, in microseconds.
-// What the device is given is kept in memory reserved for the seconds given,
-// so that keeping it allocates nothing.
-class SimulatedLoop {
- public:
-  SimulatedLoop(int frameRateLimit, double seconds) : limit_(frameRateLimit) {
-    heard_.reserve((static_cast<std::size_t>(seconds * kOutputRate) + 2 * kBufferFrames) * 2);
-  }
-
-  // One iteration that lasts the given time: the tick's Update as the player
-  // makes it (twice the whole milliseconds that passed, capped at one period
-  // of the frame-rate limit), then what the world does, then the device plays
-  // on while the iteration draws.
-  void Iterate(std::int64_t micros, const std::function<void()>& world = {}) {
-    const std::int64_t nowMs = now_ / 1000;
-    std::int64_t elapsed = nowMs - lastTickMs_;
-    lastTickMs_ = nowMs;
-    if (limit_ > 0) elapsed = std::min<std::int64_t>(elapsed, std::max(1000 / limit_, 1));
-    Update(static_cast<int>(2 * elapsed));
-    if (world) world();
-    Pass(micros);
-  }
-  void IterateFor(std::int64_t micros, std::int64_t span) {
-    for (const std::int64_t end = now_ + span; now_ < end;) Iterate(micros);
-  }
-  // Time passes with no Update: a stalled loop.
-  void Pass(std::int64_t micros) {
-    now_ += micros;
-    const std::int64_t due = now_ * kOutputRate / 1000000;
-    while (FramesHeard() < static_cast<std::size_t>(due)) {
-      PullOutput(buffer_.data(), kBufferFrames);
-      heard_.insert(heard_.end(), buffer_.begin(), buffer_.end());
-    }
-  }
-  std::size_t FramesHeard() const { return heard_.size() / 2; }
-  const std::vector<float>& Heard() const { return heard_; }
-
- private:
-  int limit_;
-  std::int64_t now_ = 0;
-  std::int64_t lastTickMs_ = 0;
-  std::vector<float> buffer_ = std::vector<float>(2 * kBufferFrames);
-  std::vector<float> heard_;
-};
 
 struct Kind {
   const char* name;
@@ -176,13 +137,13 @@ std::size_t LongestSilence(const float* frames, std::size_t count) {
 // of a sound that wraps in its last read may wrap up to a read apart from
 // where the sound alone wraps: there it must start again from its beginning.
 // (Not for a steady tone, which matches its start every period.)
-void ExpectHeardWhole(const SimulatedLoop& loop, std::size_t at, const Kind& kind, const std::vector<float>& alone,
+void ExpectHeardWhole(const SimulatedOutput& loop, std::size_t at, const Kind& kind, const std::vector<float>& alone,
                       double seconds) {
   constexpr std::size_t kWrapSlack = 2 * kBufferFrames;
   constexpr std::size_t kStartCompared = 2 * kBufferFrames;
   const auto frames = static_cast<std::size_t>(seconds * kOutputRate);
   ASSERT_LE(frames, alone.size() / 2);
-  ASSERT_GE(loop.FramesHeard(), at + frames) << "the device fell behind";
+  ASSERT_GE(static_cast<std::size_t>(loop.FramesHeard()), at + frames) << "the device fell behind";
   const float* heard = loop.Heard().data();
   float peak = 0.0f;
   for (float value : alone) peak = std::max(peak, std::fabs(value));
@@ -226,14 +187,14 @@ TEST_F(StreamSupply, AStreamStartedInASlowIterationPlaysItsFirstSecondWhole) {
     for (const int iterationMs : {16, 25, 50, 100}) {
       SCOPED_TRACE(std::to_string(iterationMs) + " ms an iteration");
       const Handle channel = OpenOnDevice(kind);
-      SimulatedLoop loop(60, 1.3);
-      loop.IterateFor(iterationMs * 1000, 100000);
+      SimulatedOutput loop({.reservedSeconds = 1.3});
+      loop.IterateFor(milliseconds(100), milliseconds(iterationMs));
       std::size_t played = 0;
-      loop.Iterate(iterationMs * 1000, [&] {
-        played = loop.FramesHeard();
+      loop.Iterate(milliseconds(iterationMs), [&] {
+        played = static_cast<std::size_t>(loop.FramesHeard());
         ASSERT_TRUE(ChannelPlay(channel, true));
       });
-      loop.IterateFor(iterationMs * 1000, 1100000);
+      loop.IterateFor(milliseconds(1100), milliseconds(iterationMs));
       ExpectHeardWhole(loop, played, kind, alone, 1.0);
     }
   }
@@ -250,15 +211,15 @@ TEST_F(StreamSupply, ALoopingStreamPlaysAMinuteWholeAtAnyLoopSpeed) {
     for (const int rate : {10, 20, 30, 60}) {
       SCOPED_TRACE(std::to_string(rate) + " iterations a second");
       const Handle channel = OpenOnDevice(kind);
-      SimulatedLoop loop(60, kSeconds + 1.2);
+      SimulatedOutput loop({.reservedSeconds = kSeconds + 1.2});
       std::size_t played = 0;
-      loop.Iterate(1000000 / rate, [&] {
-        played = loop.FramesHeard();
+      loop.Iterate(microseconds(1000000 / rate), [&] {
+        played = static_cast<std::size_t>(loop.FramesHeard());
         ASSERT_TRUE(ChannelPlay(channel, true));
       });
-      loop.IterateFor(1000000 / rate, 1000000);
+      loop.IterateFor(milliseconds(1000), microseconds(1000000 / rate));
       const std::uint64_t decodesAtFirst = DeviceDecodes();
-      loop.IterateFor(1000000 / rate, static_cast<std::int64_t>(kSeconds * 1000000));
+      loop.IterateFor(microseconds(static_cast<std::int64_t>(kSeconds * 1000000)), microseconds(1000000 / rate));
       ExpectHeardWhole(loop, played, kind, alone, kSeconds);
       EXPECT_EQ(DeviceDecodes(), decodesAtFirst) << "decoded on the device's thread in a steady loop";
       EXPECT_EQ(ChannelIsActive(channel), kActivePlaying);
@@ -277,26 +238,26 @@ TEST_F(StreamSupply, AStreamPlaysWholeThroughStalls) {
     for (const int stallMs : {300, 1000, 3000}) {
       SCOPED_TRACE("a stall of " + std::to_string(stallMs) + " ms");
       const Handle channel = OpenOnDevice(kind);
-      SimulatedLoop loop(60, 2.3 + stallMs / 1000.0);
+      SimulatedOutput loop({.reservedSeconds = 2.3 + stallMs / 1000.0});
       std::size_t played = 0;
-      loop.Iterate(16000, [&] {
-        played = loop.FramesHeard();
+      loop.Iterate(milliseconds(16), [&] {
+        played = static_cast<std::size_t>(loop.FramesHeard());
         ASSERT_TRUE(ChannelPlay(channel, true));
       });
-      loop.IterateFor(16000, 1000000);
+      loop.IterateFor(milliseconds(1000), milliseconds(16));
       EXPECT_EQ(DeviceDecodes(), 0u) << "decoded on the device's thread in a steady loop";
       {
         // A loop ahead of the device's decoding reserved all it needs.
         const test::MeteredScope metered(~std::size_t{0});
-        loop.Pass(stallMs * 1000);
+        loop.Stall(milliseconds(stallMs));
         EXPECT_EQ(metered.Requested(), 0u) << "the device's mix allocated";
       }
       if (stallMs > 500) {
         EXPECT_GT(DeviceDecodes(), 0u) << "the stall outlasted what was decoded ahead";
       }
-      loop.IterateFor(16000, 200000);
+      loop.IterateFor(milliseconds(200), milliseconds(16));
       const std::uint64_t decodesAfter = DeviceDecodes();
-      loop.IterateFor(16000, 1000000);
+      loop.IterateFor(milliseconds(1000), milliseconds(16));
       EXPECT_EQ(DeviceDecodes(), decodesAfter) << "decoded on the device's thread once the loop ran again";
       ExpectHeardWhole(loop, played, kind, alone, 2.2 + stallMs / 1000.0);
     }
@@ -312,17 +273,17 @@ TEST_F(StreamSupply, AStreamPlaysWholeAfterASeekInASlowIteration) {
     const std::vector<float> alone = Alone(kind, 1.0, kind.seekTo);
     const std::size_t aloneSilence = LongestSilence(alone.data(), alone.size() / 2);
     const Handle channel = OpenOnDevice(kind);
-    SimulatedLoop loop(60, 3.3);
-    loop.Iterate(50000, [&] { ASSERT_TRUE(ChannelPlay(channel, true)); });
-    loop.IterateFor(50000, 2000000);
+    SimulatedOutput loop({.reservedSeconds = 3.3});
+    loop.Iterate(milliseconds(50), [&] { ASSERT_TRUE(ChannelPlay(channel, true)); });
+    loop.IterateFor(milliseconds(2000), milliseconds(50));
     std::size_t sought = 0;
-    loop.Iterate(50000, [&] {
-      sought = loop.FramesHeard();
+    loop.Iterate(milliseconds(50), [&] {
+      sought = static_cast<std::size_t>(loop.FramesHeard());
       ASSERT_TRUE(ChannelSetPosition(channel, ChannelSeconds2Bytes(channel, kind.seekTo)));
     });
-    loop.IterateFor(50000, 1100000);
+    loop.IterateFor(milliseconds(1100), milliseconds(50));
     if (kind.wrapsInItsLastRead) {
-      ASSERT_GE(loop.FramesHeard(), sought + kOutputRate);
+      ASSERT_GE(static_cast<std::size_t>(loop.FramesHeard()), sought + kOutputRate);
       EXPECT_LE(LongestSilence(loop.Heard().data() + sought * 2, kOutputRate), aloneSilence)
           << "silent after the seek where the sound alone is not";
     } else {

@@ -4,11 +4,15 @@
 // output stands for the device (call audio::UseManualOutput(true) before
 // audio::Init): it takes a buffer of 1,024 frames at the start of each of its
 // periods, as SDL's device thread does, and every buffer it takes is kept.
-// The loop iterates every 16 ms and calls audio::Update with twice the
-// milliseconds that passed (the player's own mode), or only waits (update
-// threads on). Nothing here sleeps: the clock moves only when the test moves it.
+// The loop iterates as the player's does: Update (in the player's own mode;
+// none with update threads on), then what the world does, then the device
+// plays on while the iteration draws. Nothing here sleeps: the clock moves
+// only when the test moves it.
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/audio/mixer.h"
@@ -19,7 +23,18 @@ class SimulatedOutput {
  public:
   static constexpr int kPeriodFrames = 1024;  // of the device, as the player opens it
 
-  explicit SimulatedOutput(bool playerMode = true) : playerMode_(playerMode) {}
+  struct Setup {
+    bool playerMode = true;   // the loop calls Update; false: update threads on
+    int frameRateLimit = 60;  // caps what one Update is told; 0 for no cap
+    // What the device will be given is kept in memory reserved for this long,
+    // so that keeping it allocates nothing.
+    double reservedSeconds = 0.0;
+  };
+
+  SimulatedOutput() : SimulatedOutput(Setup{}) {}
+  explicit SimulatedOutput(Setup setup) : setup_(setup) {
+    heard_.reserve((static_cast<std::size_t>(setup.reservedSeconds * audio::kOutputRate) + 2 * kPeriodFrames) * 2);
+  }
 
   // The clock moves on by span; the device takes every buffer whose period
   // starts meanwhile. A call made at a period's start is in that period's buffer.
@@ -28,16 +43,27 @@ class SimulatedOutput {
     while (BufferStartsBefore(taken_, end)) TakeBuffer();
     now_ = end;
   }
-  // One loop iteration: the wait, then Update with twice the milliseconds waited.
-  void Iterate(std::chrono::milliseconds span = std::chrono::milliseconds(16)) {
-    Advance(span);
-    if (playerMode_) audio::Update(static_cast<int>(2 * span.count()));
-  }
-  void IterateFor(std::chrono::milliseconds span) {
-    for (std::chrono::milliseconds done{0}; done < span; done += std::chrono::milliseconds(16)) Iterate();
-  }
   // The loop stands still (a map prepared, a save written) while the device plays on.
-  void Stall(std::chrono::milliseconds span) { Advance(span); }
+  void Stall(std::chrono::microseconds span) { Advance(span); }
+
+  // One iteration that lasts span: the tick's Update as the player makes it
+  // (twice the whole milliseconds since the last one, capped at one period of
+  // the frame-rate limit), then what the world does, then the device plays on.
+  void Iterate(std::chrono::microseconds span = std::chrono::milliseconds(16),
+               const std::function<void()>& world = {}) {
+    const std::int64_t nowMs = now_ / 1000;
+    std::int64_t elapsed = nowMs - lastTickMs_;
+    lastTickMs_ = nowMs;
+    if (setup_.frameRateLimit > 0) elapsed = std::min<std::int64_t>(elapsed, std::max(1000 / setup_.frameRateLimit, 1));
+    if (setup_.playerMode) audio::Update(static_cast<int>(2 * elapsed));
+    if (world) world();
+    Advance(span);
+  }
+  // Iterations of the given length until the clock has moved on by span.
+  void IterateFor(std::chrono::microseconds span,
+                  std::chrono::microseconds iteration = std::chrono::milliseconds(16)) {
+    for (const std::int64_t end = now_ + span.count(); now_ < end;) Iterate(iteration);
+  }
 
   // The output frame the device plays at the current time (the first one at
   // or after it): a sound started now can be heard from this frame at the earliest.
@@ -64,9 +90,10 @@ class SimulatedOutput {
     ++taken_;
   }
 
-  bool playerMode_;
-  std::int64_t now_ = 0;    // microseconds
-  std::int64_t taken_ = 0;  // buffers
+  Setup setup_;
+  std::int64_t now_ = 0;         // microseconds
+  std::int64_t lastTickMs_ = 0;  // when the last Update was made
+  std::int64_t taken_ = 0;       // buffers
   std::vector<float> heard_;
 };
 
