@@ -171,10 +171,11 @@ TEST_F(AudioChannelsTest, MusicListPlaysOnceUnlessKept) {
   EXPECT_EQ(audio::ChannelFlags(soundSets[1].variations[0].handle, 0, 0) & audio::kFlagLoop, audio::kFlagLoop);
 }
 
-// Factors from a script, or a saved game's music, that are no number or
-// infinite leave the song at the volume and rate it had: the mixer refuses
-// them, and the game's next audio update decodes it as before.
-TEST_F(AudioChannelsTest, MusicFactorsThatAreNoNumberLeaveTheSongAsItWas) {
+// A script's factor that is no number is refused as an overflow before the
+// song starts; a snapshot's that is no number leaves the song at its own
+// volume and rate: the mixer refuses it, and the next audio update decodes
+// the song as before.
+TEST_F(AudioChannelsTest, MusicFactorsThatAreNoNumberAreRefused) {
   const std::int32_t a = AddSound(kSoundKindStream, {Tone(2.0)});
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
@@ -185,17 +186,14 @@ TEST_F(AudioChannelsTest, MusicFactorsThatAreNoNumberLeaveTheSongAsItWas) {
   for (const Case& c :
        {Case{1.0f, nan}, Case{1.0f, inf}, Case{1.0f, -inf}, Case{nan, 1.0f}, Case{inf, 1.0f}}) {
     const std::string what = std::to_string(c.volume) + ", " + std::to_string(c.tempo);
-    SoundPlayMusic({a}, 0, c.volume, c.tempo, true, audio::kFlagLoop, true, false);
-    const std::uint32_t channel = soundSets[0].variations[0].handle;
+    try {
+      SoundPlayMusic({a}, 0, c.volume, c.tempo, true, audio::kFlagLoop, true, false);
+      ADD_FAILURE() << what << ": no error";
+    } catch (const KivError& error) {
+      EXPECT_EQ(error.Number(), 6) << what;
+    }
     EXPECT_TRUE(audio::Update(100)) << what;
-    const double rms = ListenRms(0.2);
-    EXPECT_GT(rms, 0.3) << what;  // the tone at amplitude 0.5, at full volume
-    float volume = 0.0f;
-    float frequency = 0.0f;
-    audio::ChannelGetAttribute(channel, audio::kAttribVolume, volume);
-    audio::ChannelGetAttribute(channel, audio::kAttribFrequency, frequency);
-    EXPECT_EQ(volume, 1.0f) << what;
-    EXPECT_EQ(frequency, 44100.0f) << what;
+    EXPECT_EQ(ListenRms(0.2), 0.0) << what << ": a song started";
     SoundStopChannel(soundGlobals.musicList, 0);
   }
 
@@ -203,9 +201,12 @@ TEST_F(AudioChannelsTest, MusicFactorsThatAreNoNumberLeaveTheSongAsItWas) {
   SoundRestoreChannels({saved}, 0);
   const std::uint32_t channel = soundSets[0].variations[0].handle;
   EXPECT_TRUE(audio::Update(100));
-  EXPECT_GT(ListenRms(0.2), 0.3);
+  EXPECT_GT(ListenRms(0.2), 0.3);  // the tone at amplitude 0.5, at full volume
+  float volume = 0.0f;
   float frequency = 0.0f;
+  audio::ChannelGetAttribute(channel, audio::kAttribVolume, volume);
   audio::ChannelGetAttribute(channel, audio::kAttribFrequency, frequency);
+  EXPECT_EQ(volume, 1.0f);
   EXPECT_EQ(frequency, 44100.0f);
 }
 
