@@ -80,6 +80,8 @@ constexpr const char* kUsage =
     "went. \"world\" holds the maps' characters, doors, spawns, projectiles, weather and\n"
     "fields at the last frame: a run of 2N ticks that saves at N and a run of N ticks\n"
     "loaded from that save end with the same world.\n"
+    "The fake clock stands still while the game loads before the main loop and while\n"
+    "Main.Restart reloads the game in it.\n"
     "Exit status: 0 when the ticks ran, 2 after a loop error, 1 when the game ended\n"
     "earlier or never started.\n"
     "\n"
@@ -277,7 +279,11 @@ struct Run {
   json fields = json::array();
   // The world as the main loop left it, taken before the game's end resets the data.
   bool loopRan = false;
+  // A restart's loading takes no time, as a new game's loading before the
+  // loop takes none: a restarted game and a new one play alike.
+  bool restarting = false;
   bool worldTaken = false;
+  std::int32_t playTime = 0;  // at the last frame: the game's end clears it
   json frame = nullptr;  // the last frame's size and lit pixels
   json party = nullptr;
   json characters = nullptr;
@@ -509,7 +515,7 @@ void InstallHarness() {
       // Ticks of the fake clock, not drawn frames: a paused game draws none.
       const auto tick = static_cast<int>((run.clock.TickCount() - run.loopStart) /
                                          static_cast<std::uint32_t>(run.options.stepMs));
-      run.clock.Advance(static_cast<std::uint32_t>(run.options.stepMs - 1));
+      if (!run.restarting) run.clock.Advance(static_cast<std::uint32_t>(run.options.stepMs - 1));
       while (run.nextEvent < run.events.size() && run.events[run.nextEvent].tick <= tick) {
         Inject(run.events[run.nextEvent++]);
       }
@@ -533,12 +539,24 @@ void InstallHarness() {
     }
     unloadResources(groups);
   };
+  const auto restartGame = playerHooks.RestartGame;
+  playerHooks.RestartGame = [restartGame] {
+    run.restarting = true;
+    try {
+      restartGame();
+    } catch (...) {
+      run.restarting = false;
+      throw;
+    }
+    run.restarting = false;
+  };
   const auto drawFrame = playerHooks.DrawFrame;
   playerHooks.DrawFrame = [drawFrame] {
     drawFrame();
     if (shell.loadingTick) return;
     if (++run.ticks == run.options.saveAt) SaveAtTick();
     if (run.ticks < run.options.ticks) return;
+    run.playTime = gameState.playTime;
     kivplay::CaptureWorld();
     CaptureViewCameras();
     CaptureMapData();
@@ -624,7 +642,7 @@ int main(int argc, char** argv) {
   dump["exitCode"] = exitCode;
   dump["ticks"] = run.ticks;
   dump["tickLengths"] = run.tickLengths;
-  dump["playTime"] = gameState.playTime;
+  dump["playTime"] = run.playTime;
   dump["loopError"] = loopError;
   dump["log"] = log;
   dump["boxes"] = run.boxes;
