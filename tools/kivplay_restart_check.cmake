@@ -14,14 +14,20 @@
 #   that frame.
 # Among what must be equal: SavesSeen and PlayTimeSeen (Main.Saves and
 # Main.PlayTime read by the game's scripts), playTime, ZoneRuns (the zone
-# trigger with the condition ("Character", 0), touched by the pacing guard) and
-# an empty error log.
+# trigger with the condition ("Character", 0), touched by the pacing guard), an
+# empty error log, and the controls' bindings: both runs start with the user's
+# "controls.dat" rebinding the game's one control, and the restart reads the
+# project's bindings again before the user's go over them.
 # Arguments: MAKE (make_resume_package), PLAY (kivplay), WORK (scratch folder).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/game)
 execute_process(COMMAND ${MAKE} --held-scripts ${WORK}/game/DATA.kRC RESULT_VARIABLE made OUTPUT_QUIET)
 if(NOT made EQUAL 0)
   message(FATAL_ERROR "writing the package failed: ${made}")
+endif()
+execute_process(COMMAND ${MAKE} --held-scripts-controls ${WORK}/controls.dat RESULT_VARIABLE made OUTPUT_QUIET)
+if(NOT made EQUAL 0)
+  message(FATAL_ERROR "writing controls.dat failed: ${made}")
 endif()
 
 set(N 90)
@@ -35,6 +41,7 @@ set(frame_ms 16)
 
 function(run_play name ticks input)
   file(REMOVE_RECURSE ${WORK}/data-${name})
+  file(COPY ${WORK}/controls.dat DESTINATION ${WORK}/data-${name}/Kiv/Games/game)
   file(WRITE ${WORK}/${name}-input.txt "${input}")
   execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${WORK}/data-${name} HOME=${WORK}
     SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ${PLAY} ${WORK}/game/DATA.kRC --step-ms ${frame_ms}
@@ -104,6 +111,14 @@ string(JSON zone_runs GET "${new}" scripts variables ZoneRuns)
 string(JSON play_time_seen GET "${new}" scripts variables PlayTimeSeen)
 if(NOT zone_runs GREATER 0 OR NOT play_time_seen GREATER 0)
   message(FATAL_ERROR "the new game ran the zone trigger ${zone_runs} times and read a play time of ${play_time_seen}")
+endif()
+# The new game plays with the user's bindings (key A, 30, for player 0; Z, 44,
+# for player 1), not the project's space bar.
+string(JSON new_jump GET "${new}" shell controls 0 bindings)
+set(user_jump "[[[2,30]],[[2,44]],[],[]]")
+string(JSON same EQUAL "${new_jump}" "${user_jump}")
+if(NOT same)
+  message(FATAL_ERROR "the new game's bindings of Jump are ${new_jump}, not the user's ${user_jump}")
 endif()
 
 # Lists the members of two JSON objects that differ, down to the third level

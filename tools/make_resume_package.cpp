@@ -5,9 +5,12 @@
 //     the game whose player interface has a live field whose value script
 //     asks for the save menu (and waits until it closes);
 //   make_resume_package --held-scripts <path of the package to write>
-//     the game whose holders of every kind count their scripts' runs.
+//     the game whose holders of every kind count their scripts' runs;
+//   make_resume_package --held-scripts-controls <path of the file to write>
+//     a user's "controls.dat" for that game, with its one control rebound.
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <string_view>
 
 #include "compiled_sample_scripts.h"
@@ -18,8 +21,9 @@
 int main(int argc, char** argv) {
   const bool waitingSave = argc == 3 && std::string_view(argv[1]) == "--waiting-save";
   const bool heldScripts = argc == 3 && std::string_view(argv[1]) == "--held-scripts";
-  if (argc != 2 && !waitingSave && !heldScripts) {
-    std::fprintf(stderr, "usage: %s [--waiting-save | --held-scripts] <package path>\n", argv[0]);
+  const bool heldControls = argc == 3 && std::string_view(argv[1]) == "--held-scripts-controls";
+  if (argc != 2 && !waitingSave && !heldScripts && !heldControls) {
+    std::fprintf(stderr, "usage: %s [--waiting-save | --held-scripts | --held-scripts-controls] <path>\n", argv[0]);
     return 2;
   }
   try {
@@ -29,6 +33,14 @@ int main(int argc, char** argv) {
     } else if (heldScripts) {
       kiv::tools::StoreSampleScriptsCompiled();
       kiv::test::HeldScriptsGamePackage().WriteTo(argv[2]);
+    } else if (heldControls) {
+      const kiv::ByteList bytes = kiv::test::HeldScriptsUserControls();
+      std::ofstream file(argv[2], std::ios::binary);
+      file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      if (!file.flush()) {
+        std::fprintf(stderr, "cannot write %s\n", argv[2]);
+        return 1;
+      }
     } else {
       kiv::test::ResumeGamePackage().WriteTo(argv[1]);
     }

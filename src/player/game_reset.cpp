@@ -22,6 +22,7 @@
 #include "player/player_hooks.h"
 #include "player/resource_groups.h"
 #include "player/shell_state.h"
+#include "player/user_controls.h"
 #include "state/game_state.h"
 
 namespace kiv {
@@ -55,13 +56,16 @@ void RegisterHeldScripts() {
   for (CustomEvent& event : gameData.customEvents) RegisterScript(event.script);
 }
 
-// The project form of the state marks the sets unlinked; the other sets
-// outlive the reset, and with the templates and input sets read again every set
-// is loaded and linked as at the start of a new game. Templates take their
-// parents' records as a new game's loading gives them.
+// The project form of the state replaces the controls: the user's bindings are
+// applied again, as the start window applies them before a new game. It also
+// marks the sets unlinked; the other sets outlive the reset, and with the
+// templates and input sets read again every set is loaded and linked as at the
+// start of a new game. Templates take their parents' records as a new game's
+// loading gives them.
 void ReloadGameData(bool reinitIcons) {
   UnloadResources(kGroupIcons);
   LoadProjectState(true);
+  LoadUserControls();
   StartUpLoad();
   LoadActorTemplates();
   ResolveTemplateInheritance(false);

@@ -1,5 +1,6 @@
 #include "support/held_scripts_game.h"
 
+#include <array>
 #include <string>
 
 #include <algorithm>
@@ -14,7 +15,7 @@ namespace kiv::test {
 
 namespace {
 
-constexpr std::int32_t kKeyF = 33, kKeyR = 19;
+constexpr std::int32_t kKeyF = 33, kKeyR = 19, kKeySpace = 57, kKeyA = 30, kKeyZ = 44;
 constexpr std::size_t kDoorOpenedFully = 2, kEverySpawn = 1;  // event slots
 // An input step that fires when its key goes down.
 constexpr std::int32_t kInputKeyboard = 2, kInputOnPress = 0x200;
@@ -113,6 +114,18 @@ Identifier CaptainId() {
   return id;
 }
 
+// The control "Jump" bound to a keyboard key per player (0: unbound).
+Control JumpControl(const std::array<std::int32_t, kPlayerCount>& keys) {
+  Control jump;
+  jump.id.bytes.fill(0x94);
+  jump.name = u"Jump";
+  jump.displayName = u"Jump";
+  for (std::size_t player = 0; player < keys.size(); ++player) {
+    if (keys[player] != 0) jump.slots[player].bindings = {{kInputKeyboard, keys[player]}};
+  }
+  return jump;
+}
+
 // A template that rebuilds its characters (no merge) and inherits the guard's:
 // its record has the guard's trigger only once inheritance is resolved.
 ByteList CaptainTemplateBytes() {
@@ -160,6 +173,8 @@ PackageWriter HeldScriptsGamePackage() {
     state.systemScripts[9] = Stored(Counting(u"LoadRuns"));
     state.players[0].party[0].actor.equipment.resize(1);  // the hands, where the coin goes
     state.players[0].party.push_back(Sergeant(state.players[0].party[0]));
+    state.controlsStamp = kHeldScriptsControlsStamp;
+    state.controls = {JumpControl({kKeySpace, 0, 0, 0})};
   };
   changes.guard = [](ActorTemplateFixture& guard) {
     guard.derived.triggers.push_back(EveryTick(Counting(u"TemplateRuns")));
@@ -205,6 +220,10 @@ PackageWriter HeldScriptsGamePackage() {
   writer.AddCompressed("1.kat", CaptainTemplateBytes());
   std::rotate(entries.begin() + place, entries.end() - 1, entries.end());
   return writer;
+}
+
+ByteList HeldScriptsUserControls() {
+  return ControlsFileBytes(kHeldScriptsControlsStamp, {JumpControl({kKeyA, kKeyZ, 0, 0})});
 }
 
 }  // namespace kiv::test

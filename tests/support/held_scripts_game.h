@@ -19,9 +19,10 @@
 // rebuilds its characters: it counts TemplateRuns with the guards, and its own
 // trigger (SergeantRuns) is replaced. The load event counts LoadRuns; the key
 // F (scan code 33) counts InputRuns and the key R (scan code 19) restarts the
-// game.
+// game. The project's controls are one, "Jump", player 0's on the space bar.
 #include <cstdint>
 
+#include "core/byte_list.h"
 #include "support/package_writer.h"
 
 namespace kiv::test {
@@ -29,5 +30,10 @@ namespace kiv::test {
 PackageWriter HeldScriptsGamePackage();
 
 inline constexpr std::int32_t kCountCallsStart = 100;
+inline constexpr std::int32_t kHeldScriptsControlsStamp = 4711;
+
+// The user's "controls.dat" for the game: "Jump" rebound, player 0's to the
+// key A, player 1's to Z.
+ByteList HeldScriptsUserControls();
 
 }  // namespace kiv::test
