@@ -71,15 +71,18 @@ constexpr const char* kUsage =
     "shown field's screen and text rectangle, every view field's camera, the game's\n"
     "message boxes and notices (\"messageBoxes\"), the globals, registered scripts and\n"
     "error log of the scripts (\"scripts\") and the shell's resources, loading\n"
-    "texts, activities, inputs and interfaces (\"shell\"), the last frame's size and the\n"
-    "number of its pixels that are not black (\"frame\"), all at the last frame; the\n"
-    "players and parties (\"party\"), characters and projectiles as the main loop left them.\n"
+    "texts, activities, inputs, interfaces and controls' bindings (\"shell\"), the last\n"
+    "frame's size and the number of its pixels that are not black (\"frame\"), all at\n"
+    "the last frame; the players and parties (\"party\"), characters and projectiles as\n"
+    "the main loop left them.\n"
     "--pick-png writes that frame's pick image (pick pass 1) as a second PNG.\n"
     "--save-at saves the running game to FILE with the player's own SaveGame right after\n"
     "the TICK-th tick (1 or more, its frame drawn); \"saved\" in the dump says how that\n"
     "went. \"world\" holds the maps' characters, doors, spawns, projectiles, weather and\n"
     "fields at the last frame: a run of 2N ticks that saves at N and a run of N ticks\n"
     "loaded from that save end with the same world.\n"
+    "The fake clock stands still while the game loads before the main loop and while\n"
+    "Main.Restart reloads the game in it.\n"
     "Exit status: 0 when the ticks ran, 2 after a loop error, 1 when the game ended\n"
     "earlier or never started.\n"
     "\n"
@@ -277,7 +280,11 @@ struct Run {
   json fields = json::array();
   // The world as the main loop left it, taken before the game's end resets the data.
   bool loopRan = false;
+  // A restart's loading takes no time, as a new game's loading before the
+  // loop takes none: a restarted game and a new one play alike.
+  bool restarting = false;
   bool worldTaken = false;
+  std::int32_t playTime = 0;  // at the last frame: the game's end clears it
   json frame = nullptr;  // the last frame's size and lit pixels
   json party = nullptr;
   json characters = nullptr;
@@ -509,7 +516,7 @@ void InstallHarness() {
       // Ticks of the fake clock, not drawn frames: a paused game draws none.
       const auto tick = static_cast<int>((run.clock.TickCount() - run.loopStart) /
                                          static_cast<std::uint32_t>(run.options.stepMs));
-      run.clock.Advance(static_cast<std::uint32_t>(run.options.stepMs - 1));
+      if (!run.restarting) run.clock.Advance(static_cast<std::uint32_t>(run.options.stepMs - 1));
       while (run.nextEvent < run.events.size() && run.events[run.nextEvent].tick <= tick) {
         Inject(run.events[run.nextEvent++]);
       }
@@ -533,12 +540,24 @@ void InstallHarness() {
     }
     unloadResources(groups);
   };
+  const auto restartGame = playerHooks.RestartGame;
+  playerHooks.RestartGame = [restartGame] {
+    run.restarting = true;
+    try {
+      restartGame();
+    } catch (...) {
+      run.restarting = false;
+      throw;
+    }
+    run.restarting = false;
+  };
   const auto drawFrame = playerHooks.DrawFrame;
   playerHooks.DrawFrame = [drawFrame] {
     drawFrame();
     if (shell.loadingTick) return;
     if (++run.ticks == run.options.saveAt) SaveAtTick();
     if (run.ticks < run.options.ticks) return;
+    run.playTime = gameState.playTime;
     kivplay::CaptureWorld();
     CaptureViewCameras();
     CaptureMapData();
@@ -624,7 +643,7 @@ int main(int argc, char** argv) {
   dump["exitCode"] = exitCode;
   dump["ticks"] = run.ticks;
   dump["tickLengths"] = run.tickLengths;
-  dump["playTime"] = gameState.playTime;
+  dump["playTime"] = run.playTime;
   dump["loopError"] = loopError;
   dump["log"] = log;
   dump["boxes"] = run.boxes;

@@ -5,6 +5,7 @@
 
 #include "core/text_encoding.h"
 #include "data/game_data.h"
+#include "media/controls_table.h"
 #include "player/input_system.h"
 #include "player/player_hooks.h"
 #include "player/shell_state.h"
@@ -26,8 +27,24 @@ struct ShellCapture {
   std::vector<std::string> activityTrail;
   json inputsFired = json::array();
   json interfaces = json::array();
+  json controls = json::array();
 };
 ShellCapture capture;
+
+// Each control's name and, per player, its bindings as [mode, key] pairs.
+json ControlBindings() {
+  json list = json::array();
+  for (const Control& control : controls) {
+    json slots = json::array();
+    for (const BindingSlot& slot : control.slots) {
+      json bindings = json::array();
+      for (const InputBinding& binding : slot.bindings) bindings.push_back({binding.mode, binding.key});
+      slots.push_back(bindings);
+    }
+    list.push_back({{"name", Utf16ToUtf8(control.name.str())}, {"bindings", slots}});
+  }
+  return list;
+}
 
 json ShownInterfaces() {
   json list = json::array();
@@ -63,6 +80,7 @@ void InstallShellDump() {
     if (!shell.loadingTick) {
       capture.loadedResources = shell.loadedGroups;
       capture.interfaces = ShownInterfaces();
+      capture.controls = ControlBindings();
     }
     drawFrame();
   };
@@ -85,7 +103,8 @@ json ShellDump() {
           {"loadingTexts", capture.loadingTexts},
           {"lastTickActivities", capture.activityTrail},
           {"inputsFired", capture.inputsFired},
-          {"interfacesInDrawingOrder", capture.interfaces}};
+          {"interfacesInDrawingOrder", capture.interfaces},
+          {"controls", capture.controls}};
 }
 
 }  // namespace kivplay

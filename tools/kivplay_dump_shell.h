@@ -1,7 +1,7 @@
 #pragma once
 // The player shell's section of the kivplay dump: the resource groups and
-// interfaces of the last frame, the loading texts, the last tick's activities
-// and the inputs that fired.
+// interfaces and the controls' bindings of the last frame, the loading texts,
+// the last tick's activities and the inputs that fired.
 #include <nlohmann/json.hpp>
 
 namespace kivplay {

@@ -9,8 +9,11 @@
 //   make_resume_package --refused-numbers <path of the package to write>
 //     the game whose scripts hand values that are no number to the world, the
 //     sound and the drawing, with one line per row: "<error>\t<statement>".
+//   make_resume_package --held-scripts-controls <path of the file to write>
+//     a user's "controls.dat" for that game, with its one control rebound.
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <string_view>
 
 #include "compiled_sample_scripts.h"
@@ -24,8 +27,10 @@ int main(int argc, char** argv) {
   const bool waitingSave = argc == 3 && std::string_view(argv[1]) == "--waiting-save";
   const bool heldScripts = argc == 3 && std::string_view(argv[1]) == "--held-scripts";
   const bool refusedNumbers = argc == 3 && std::string_view(argv[1]) == "--refused-numbers";
-  if (argc != 2 && !waitingSave && !heldScripts && !refusedNumbers) {
-    std::fprintf(stderr, "usage: %s [--waiting-save | --held-scripts | --refused-numbers] <package path>\n",
+  const bool heldControls = argc == 3 && std::string_view(argv[1]) == "--held-scripts-controls";
+  if (argc != 2 && !waitingSave && !heldScripts && !refusedNumbers && !heldControls) {
+    std::fprintf(stderr,
+                 "usage: %s [--waiting-save | --held-scripts | --held-scripts-controls | --refused-numbers] <path>\n",
                  argv[0]);
     return 2;
   }
@@ -42,6 +47,14 @@ int main(int argc, char** argv) {
       // The rows for the check, which looks for each in the error log.
       for (const kiv::test::RefusedNumberRow& row : kiv::test::RefusedNumberRows()) {
         std::printf("%s\t%s\n", kiv::Utf16ToUtf8(row.error).c_str(), kiv::Utf16ToUtf8(row.statement).c_str());
+      }
+    } else if (heldControls) {
+      const kiv::ByteList bytes = kiv::test::HeldScriptsUserControls();
+      std::ofstream file(argv[2], std::ios::binary);
+      file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      if (!file.flush()) {
+        std::fprintf(stderr, "cannot write %s\n", argv[2]);
+        return 1;
       }
     } else {
       kiv::test::ResumeGamePackage().WriteTo(argv[1]);

@@ -41,6 +41,7 @@ void DataHooks::Reset() {
   ShowLoadingProgress = [](const std::string& text, double) { LogWriteLine(text); };
   ResetScriptRunState = [] {};
   ResetShellState = [] {};
+  ResetGameState = [] {};
   ResetWorldRunState = [] {};
 }
 

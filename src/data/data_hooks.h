@@ -90,8 +90,12 @@ struct DataHooks {
   // changes of the script engine (its globals stay). Default: nothing.
   std::function<void()> ResetScriptRunState;
   // Game-data reset: empties the shell's notices and resets its message boxes,
-  // tick base, paused byte and the current player interface. Default: nothing.
+  // tick base and pending slot load. Default: nothing.
   std::function<void()> ResetShellState;
+  // Game-data reset: the running-game values a save stores besides the maps
+  // (play time, saves counter, paused byte, save and music locks, memorized
+  // music) start again as in a new game. Default: nothing.
+  std::function<void()> ResetGameState;
   // Game-data reset: forgets what the world's map systems remember of the game
   // that ends (which refused passes were logged). Default: nothing.
   std::function<void()> ResetWorldRunState;

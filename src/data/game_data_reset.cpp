@@ -54,6 +54,7 @@ void ResetGameData() {
   BuildObjectDefaults();
   InstallOperatorTables();
   dataHooks.ResetShellState();
+  dataHooks.ResetGameState();
   dataHooks.ResetScriptRunState();
   dataHooks.ResetWorldRunState();
   scriptTable.Reset();

@@ -20,7 +20,8 @@ extern ScriptOperatorTables scriptOperatorTables;
 // exactly what an earlier reset put there), names the appearance slots, builds
 // the default records and operator tables, and empties the scripts, the
 // players, the maps (but the off-map record -1) and, through hooks, the script
-// engine's run state, the shell's notices and the world's memory of the run.
+// engine's run state, the shell's notices, the running-game values (play time,
+// saves counter and the like) and the world's memory of the run.
 void ResetGameData();
 
 }  // namespace kiv

@@ -77,26 +77,6 @@ bool Progress(const std::string& text) {
   return !QuitRequested();
 }
 
-void LinkPartyActors(bool applyFlag) {
-  for (std::size_t p = 0; p < projectState.players.size(); ++p) {
-    LinkPlayerItems(static_cast<std::int32_t>(p));
-    const Player& player = projectState.players[p];
-    const std::int32_t mapIndex = player.mapIndex;
-    for (const PartyMember& member : player.party) {
-      const std::int32_t character = member.character;
-      if (character < 0 || character >= static_cast<std::int32_t>(gameData.maps[mapIndex].actors.size())) {
-        RaiseError(kErrIndex, "Subscript out of range: party character " + std::to_string(character) + ".");
-      }
-      auto& actors = gameData.maps[mapIndex].actors;
-      Actor actor = std::move(actors[static_cast<std::size_t>(character)]);
-      ApplyActorTemplate(actor, applyFlag, false);
-      gameData.maps[mapIndex].actors[static_cast<std::size_t>(character)] = std::move(actor);
-      if (mapIndex >= 0) dataHooks.UpdateCharacterFloorHeight(mapIndex, character);
-    }
-  }
-  InvalidateNameIndexes();
-}
-
 void ApplyToEveryActor(bool keep, bool merge) {
   for (std::int32_t m = -1; m <= gameData.maps.LastIndex(); ++m) {
     for (std::size_t a = 0; a < gameData.maps[m].actors.size(); ++a) {
@@ -131,6 +111,26 @@ void BreakLongTemplateLoop() {
 }
 
 }  // namespace
+
+void LinkPartyActors(bool applyFlag) {
+  for (std::size_t p = 0; p < projectState.players.size(); ++p) {
+    LinkPlayerItems(static_cast<std::int32_t>(p));
+    const Player& player = projectState.players[p];
+    const std::int32_t mapIndex = player.mapIndex;
+    for (const PartyMember& member : player.party) {
+      const std::int32_t character = member.character;
+      if (character < 0 || character >= static_cast<std::int32_t>(gameData.maps[mapIndex].actors.size())) {
+        RaiseError(kErrIndex, "Subscript out of range: party character " + std::to_string(character) + ".");
+      }
+      auto& actors = gameData.maps[mapIndex].actors;
+      Actor actor = std::move(actors[static_cast<std::size_t>(character)]);
+      ApplyActorTemplate(actor, applyFlag, false);
+      gameData.maps[mapIndex].actors[static_cast<std::size_t>(character)] = std::move(actor);
+      if (mapIndex >= 0) dataHooks.UpdateCharacterFloorHeight(mapIndex, character);
+    }
+  }
+  InvalidateNameIndexes();
+}
 
 void LoadActorTemplates() {
   LoadSetKind("kat", gameData.actorTemplates, false, Yielding::kEveryEntry,
@@ -186,7 +186,6 @@ bool LoadAllSets(bool applyFlag) {
   for (std::size_t k = 0; k < gameData.tileSets.size(); ++k) LinkTileSet(static_cast<std::int32_t>(k));
   for (std::size_t k = 0; k < gameData.spriteSets.size(); ++k) LinkSpriteSet(static_cast<std::int32_t>(k));
   setsLinked = true;
-  projectState.gameDataReady = true;
   return true;
 }
 

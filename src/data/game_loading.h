@@ -35,6 +35,9 @@ void LoadSoundSets();
 // its parent. A template that is its own parent, or the second of two that
 // name each other, loses its parent; a longer loop loses one parent with a log line.
 void ResolveTemplateInheritance(bool applyFlag);
+// Links every player's items and applies the templates of the party members'
+// characters (keep as applyFlag, no merge), then sets their floor heights.
+void LinkPartyActors(bool applyFlag);
 
 void LoadAllInterfaces();
 void RelinkLoadedMaps();

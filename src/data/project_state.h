@@ -114,8 +114,6 @@ struct ProjectState {
   std::vector<InventoryEntry> defaultEquipment;
   // The interface the player uses now: index (-1 none) and name.
   InterfaceReference currentPlayerInterface;
-  // Set once every set is loaded and linked.
-  bool gameDataReady = false;
 
   void Reset() { *this = ProjectState(); }
 };

@@ -7,9 +7,8 @@
 #include "data/data_hooks.h"
 #include "data/game_data.h"
 #include "data/game_loading.h"
-#include "data/linking.h"
-#include "data/project_state.h"
-#include "data/template_application.h"
+#include "data/script_record.h"
+#include "data/sets_linked.h"
 #include "mathkiv/models.h"
 #include "media/audio_startup.h"
 #include "media/device_startup.h"
@@ -18,10 +17,12 @@
 #include "media/sound_channels.h"
 #include "platform/audio/mixer.h"
 #include "player/game_window.h"
+#include "player/interface_order.h"
 #include "player/map_speaker_sound.h"
 #include "player/player_hooks.h"
 #include "player/resource_groups.h"
 #include "player/shell_state.h"
+#include "player/user_controls.h"
 #include "state/game_state.h"
 
 namespace kiv {
@@ -55,32 +56,35 @@ void RegisterHeldScripts() {
   for (CustomEvent& event : gameData.customEvents) RegisterScript(event.script);
 }
 
+// The project form of the state replaces the controls: the user's bindings are
+// applied again, as the start window applies them before a new game. It also
+// marks the sets unlinked; the other sets outlive the reset, and with the
+// templates and input sets read again every set is loaded and linked as at the
+// start of a new game. Templates take their parents' records as a new game's
+// loading gives them.
 void ReloadGameData(bool reinitIcons) {
   UnloadResources(kGroupIcons);
   LoadProjectState(true);
+  LoadUserControls();
   StartUpLoad();
   LoadActorTemplates();
-  ResolveTemplateInheritance(true);
+  ResolveTemplateInheritance(false);
   LoadInputSets();
   ResolveInputSetIds();
+  setsLinked = true;
   if (reinitIcons) InitResources(kGroupIcons);
   RegisterHeldScripts();
 }
 
+// The party members are linked as a new game's loading links them, and
+// scripts open interfaces from order 0 again, as in a new game.
 void RestartGame() {
   SoundStopAll();
   ReloadGameData(true);
-  for (std::size_t p = 0; p < projectState.players.size(); ++p) {
-    LinkPlayerItems(static_cast<std::int32_t>(p));
-    Player& player = projectState.players[p];
-    for (PartyMember& member : player.party) {
-      Map& map = gameData.maps[player.mapIndex];
-      if (member.character < 0 || static_cast<std::size_t>(member.character) >= map.actors.size()) continue;
-      ApplyActorTemplate(map.actors[static_cast<std::size_t>(member.character)], false, true);
-    }
-  }
+  LinkPartyActors(false);
   LoadAllInterfaces();
   RelinkLoadedMaps();
+  interfaceOrderCounter = 0;
   NewGame();
 }
 

@@ -5,9 +5,10 @@
 
 namespace kiv {
 
-// Icons out, the game data and "INTRO.kst" again, the start-up load, the
-// templates and input sets; icons in again when reinitIcons; then the scripts
-// of the records that outlive the reset are registered again.
+// Icons out, the game data and "INTRO.kst" again with the user's
+// "controls.dat" over it, the start-up load, the templates and input sets;
+// icons in again when reinitIcons; then the scripts of the records that
+// outlive the reset are registered again.
 void ReloadGameData(bool reinitIcons);
 // Registers again the scripts of the records that outlive the game-data reset:
 // the ten of every sprite layer of every pose and direction, the four of every

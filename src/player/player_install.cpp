@@ -15,7 +15,6 @@
 #include "script/call_frame.h"
 #include "script/script_hooks.h"
 #include "script/trigger_dispatch.h"
-#include "state/game_state.h"
 #include "state/project_settings_block.h"
 #include "state/state_hooks.h"
 
@@ -50,7 +49,6 @@ void InstallPlayerHooks() {
   };
   dataHooks.ResetShellState = [] {
     RestartTickBase();
-    gameState.paused = 0;
     shell.pendingSlotLoad = -1;
     messageBoxState = 0;
     notices.clear();

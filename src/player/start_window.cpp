@@ -8,11 +8,9 @@
 #include "core/error.h"
 #include "core/folders.h"
 #include "core/ini.h"
-#include "core/log.h"
 #include "core/package.h"
 #include "core/random.h"
 #include "core/text_encoding.h"
-#include "dialogs/controls_file.h"
 #include "dialogs/input_form.h"
 #include "dialogs/option_forms.h"
 #include "dialogs/player_settings.h"
@@ -24,6 +22,7 @@
 #include "player/shell_state.h"
 #include "player/start_window_menu.h"
 #include "player/start_window_voice.h"
+#include "player/user_controls.h"
 
 namespace kiv {
 
@@ -153,15 +152,8 @@ void StartWindow::Form_Load() {
     EndFromLoad(1);
     return;
   }
-  // 5. The user's own bindings; a damaged file is noted (once: every load meets it again) and the
-  // project's bindings stand.
-  try {
-    LoadControlsFile();
-  } catch (const std::exception& error) {
-    if (!shell.controlsFileErrorLogged)
-      ErrorLogAppend(std::string("Could not read ") + kControlsFileName + ": " + error.what());
-    shell.controlsFileErrorLogged = true;
-  }
+  // 5. The user's own bindings.
+  LoadUserControls();
   // 6. "DATA.INI" as "TEMP.DAT".
   const MenuIni menu;
   // 7. The icon.

@@ -31,7 +31,7 @@ constexpr std::size_t MemberCount() {
 
 template <typename Visit>
 void VisitDataHooks(DataHooks& hooks, Visit&& visit) {
-  static_assert(MemberCount<DataHooks>() == 26, "list every dataHooks member here");
+  static_assert(MemberCount<DataHooks>() == 27, "list every dataHooks member here");
   KIV_HOOK("dataHooks", CompileScript);
   KIV_HOOK("dataHooks", BuildTriggerConditions);
   KIV_HOOK("dataHooks", FindGlobalName);
@@ -57,6 +57,7 @@ void VisitDataHooks(DataHooks& hooks, Visit&& visit) {
   KIV_HOOK("dataHooks", ShowLoadingProgress);
   KIV_HOOK("dataHooks", ResetScriptRunState);
   KIV_HOOK("dataHooks", ResetShellState);
+  KIV_HOOK("dataHooks", ResetGameState);
   KIV_HOOK("dataHooks", ResetWorldRunState);
 }
 

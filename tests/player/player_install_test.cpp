@@ -65,12 +65,10 @@ TEST_F(PlayerInstallTest, TheGameDataResetResetsTheShellsPart) {
   os::ScopedClock scope(clock);
   shell.tickBase = 5;
   shell.pendingSlotLoad = 3;
-  gameState.paused = 1;
   messageBoxState = 19;
   dataHooks.ResetShellState();
   EXPECT_EQ(shell.tickBase, 777u);
   EXPECT_EQ(shell.pendingSlotLoad, -1);
-  EXPECT_EQ(gameState.paused, 0);
   EXPECT_EQ(messageBoxState, 0);
 }
 

@@ -1,6 +1,7 @@
 #include "support/state_block_writer.h"
 
 #include "core/data_buffer.h"
+#include "core/format_version.h"
 #include "core/record_codecs.h"
 #include "support/buffer_writer.h"
 #include "support/map_object_writer.h"
@@ -40,6 +41,29 @@ void Member(ByteList& b, std::int32_t& o, std::int32_t version, const PartyMembe
   IdList(b, o, m.items);
   if (version >= 100681) BufferWriteLong(b, m.player, o);
   WriteActorFixture(b, o, m.actor, version, true);
+}
+
+// Slots 1 to 3 are stored from 100674, display names from 100629.
+void Controls(ByteList& b, std::int32_t& o, std::int32_t version, std::int32_t stamp,
+              const std::vector<Control>& controls) {
+  if (version >= 100756) BufferWriteLong(b, stamp, o);
+  BufferWriteLong(b, LastOf(controls.size()), o);
+  for (const Control& control : controls) {
+    BufferWriteIdentifier(b, control.id, o);
+    EmptyImage(b, o, version);
+    BufferWriteString(b, control.name.str(), o);
+    if (version >= 100629) BufferWriteString(b, control.displayName, o);
+    const std::size_t slots = version >= 100674 ? control.slots.size() : 1;
+    if (version >= 100674) BufferWriteLong(b, LastOf(slots), o);
+    for (std::size_t s = 0; s < slots; ++s) {
+      const std::vector<InputBinding>& bindings = control.slots[s].bindings;
+      BufferWriteLong(b, LastOf(bindings.size()), o);
+      for (const InputBinding& binding : bindings) {
+        BufferWriteLong(b, binding.mode, o);
+        BufferWriteLong(b, binding.key, o);
+      }
+    }
+  }
 }
 
 void Player(ByteList& b, std::int32_t& o, std::int32_t version, const PlayerFixture& p) {
@@ -102,8 +126,7 @@ ByteList StateBlockPayload(std::int32_t version, const StateBlockFixture& f) {
     BufferWriteString(b, a.displayName, o);
     BufferWriteLong(b, a.value, o);
   }
-  if (version >= 100756) BufferWriteLong(b, f.controlsStamp, o);
-  BufferWriteLong(b, -1, o);  // no controls
+  Controls(b, o, version, f.controlsStamp, f.controls);
 
   for (std::size_t slot : kStoredSlots) {
     ScriptFixture empty = EmptyScriptFixture();
@@ -132,6 +155,14 @@ ByteList StateBlockPayload(std::int32_t version, const StateBlockFixture& f) {
 
 ByteList ProjectStateBytes(std::int32_t version, const StateBlockFixture& fixture) {
   return MakeResourceFile(version, StateBlockPayload(version, fixture));
+}
+
+ByteList ControlsFileBytes(std::int32_t stamp, const std::vector<Control>& controls) {
+  ByteList b;
+  std::int32_t o = 0;
+  Controls(b, o, kCurrentFormatVersion, stamp, controls);
+  b.resize(static_cast<std::size_t>(o));
+  return b;
 }
 
 ScriptFixture EditorScriptNaming(const std::vector<std::u16string>& words) {

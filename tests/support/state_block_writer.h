@@ -13,6 +13,7 @@
 #include "core/identifier.h"
 #include "core/variant.h"
 #include "data/actor_record.h"
+#include "media/controls_table.h"
 #include "support/project_settings_writer.h"
 #include "support/script_writer.h"
 
@@ -74,7 +75,9 @@ struct StateBlockFixture {
   ProjectSettingsFixture settings;
   std::vector<StatisticFixture> statistics;
   std::vector<EquipmentAreaFixture> equipmentAreas;
-  std::int32_t controlsStamp = 7;  // from 100756; no controls are stored
+  std::int32_t controlsStamp = 7;  // from 100756
+  // Written with empty images; none stored keeps the table the player has.
+  std::vector<Control> controls;
   // Slots 0 to 12; the stored slots without a script get an empty one.
   // Scripts are written as given (the editor's files use the long form).
   std::array<std::optional<ScriptFixture>, 13> systemScripts;
@@ -104,6 +107,10 @@ ByteList GlobalListsBytes(std::int32_t version, const GlobalListsFixture& fixtur
 ByteList StateBlockPayload(std::int32_t version, const StateBlockFixture& fixture);
 // The whole "INTRO.kst": resource header, settings and common part.
 ByteList ProjectStateBytes(std::int32_t version, const StateBlockFixture& fixture);
+
+// A "controls.dat" as the player writes it: the block at the current format
+// version, each control with an empty image.
+ByteList ControlsFileBytes(std::int32_t stamp, const std::vector<Control>& controls);
 
 // A script in the editor's form whose one statement names each of the words.
 ScriptFixture EditorScriptNaming(const std::vector<std::u16string>& words);
