@@ -105,6 +105,12 @@ Variant ParseNumber(std::u16string_view text) {
   return Variant::Long(negative ? -whole : whole);
 }
 
+Variant ParseFiniteNumber(std::u16string_view text) {
+  Variant number = ParseNumber(text);
+  if (number.Type() == kVarDouble && !std::isfinite(number.AsDouble())) RaiseError(kErrOverflow, "Overflow");
+  return number;
+}
+
 bool IsNumericValue(const Variant& value) {
   switch (value.Type()) {
     case kVarInteger:
@@ -168,11 +174,8 @@ double ToNumber(const Variant& value) {
     case kVarByte:
       return value.AsByte();
     case kVarString: {
-      const Variant number = ParseNumber(value.AsText());
-      if (number.Type() == kVarLong) return number.AsLong();
-      // Over 308 digits the parse leaves an infinity (or NaN): no number a script can hold.
-      if (!std::isfinite(number.AsDouble())) RaiseError(kErrOverflow, "Overflow");
-      return number.AsDouble();
+      const Variant number = ParseFiniteNumber(value.AsText());
+      return number.Type() == kVarLong ? number.AsLong() : number.AsDouble();
     }
     default:
       RaiseError(kErrData, "Unsupported data-type to convert number.");

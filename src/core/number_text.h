@@ -18,11 +18,16 @@ namespace kiv {
 // does not fit in 32 bits.
 Variant ParseNumber(std::u16string_view text);
 
+// ParseNumber's value for text that must become a number a script can hold:
+// digits past the 64-bit float range (an infinity, or NaN when an over-long
+// fraction is divided by its own infinite scale) raise 6 "Overflow".
+Variant ParseFiniteNumber(std::u16string_view text);
+
 // True for the numeric, boolean, date and byte types, and for a text that holds
 // exactly one number (optional leading white space, sign, point, exponent).
 bool IsNumericValue(const Variant& value);
 
-// The value as a 64-bit float (true is -1, texts through ParseNumber); other
+// The value as a 64-bit float (true is -1, texts through ParseFiniteNumber); other
 // types raise -1 "Unsupported data-type to convert number.", and a text whose
 // digits go beyond the 64-bit range raises 6 "Overflow".
 double ToNumber(const Variant& value);

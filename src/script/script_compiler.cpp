@@ -290,7 +290,8 @@ class ExpressionTokenizer {
     } else if (text.size() >= 2 && text.front() == u'"' && text.back() == u'"') {
       token = MakeToken(kTokenString, Variant::Text(text.substr(1, text.size() - 2)));
     } else if (IsNumericValue(Variant::Text(text))) {
-      token = MakeToken(kTokenNumber, ParseNumber(text));
+      // A literal past the float range would hand an infinity to whatever reads it.
+      token = MakeToken(kTokenNumber, ParseFiniteNumber(text));
     } else {
       token = MakeToken(kTokenSymbol, Variant::Long(SymbolIntern(text)));
     }

@@ -132,5 +132,24 @@ TEST_F(StructureFunctionsTest, EvaluatedTextTheCompilerCannotReadRunsNothing) {
   EXPECT_EQ(scriptTable.scripts.size(), scripts + 1);  // only the caller
 }
 
+// A literal past the float range stops the text's compilation, so neither a
+// SET nor a call nor a condition ever sees an infinity.
+TEST_F(StructureFunctionsTest, EvaluatedTextWithALiteralPastTheFloatRangeRunsNothing) {
+  const std::u16string huge = u"1" + std::u16string(400, u'0');
+  const std::u16string texts[] = {
+      u"\"SET g = " + huge + u"\"",
+      u"\"Mark(1)\", \"SET g = Math.Max(1, " + huge + u")\"",
+      u"\"IF " + huge + u" > 1\", \"Mark(1)\", \"ENDIF\"",
+  };
+  GlobalVariable(u"g", Long(7));
+  for (const std::u16string& text : texts) {
+    SCOPED_TRACE(Utf16ToUtf8(text.substr(0, 20)));
+    calls_.clear();
+    EXPECT_EQ(RunScript(u"Return(\"[\" & Structure.Evaluate(" + text + u") & \"]\")"), Text(u"[]"));
+    EXPECT_TRUE(calls_.empty());
+    EXPECT_EQ(RunScript(u"Return(g)"), Long(7));
+  }
+}
+
 }  // namespace
 }  // namespace kiv::test

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "core/error.h"
+#include "core/number_text.h"
 #include "core/symbol_table.h"
 #include "core/text_encoding.h"
 #include "data/fixed_identifiers.h"
@@ -287,6 +290,59 @@ TEST_F(ScriptCompilerTest, UnreadableTextEmptiesTheStatementsAndKeepsVariables) 
     EXPECT_TRUE(script.recompile);
     ASSERT_EQ(script.frameTemplate.locals.size(), 1u);  // read before the fault
   }
+}
+
+// A number literal past the float range is refused where it is compiled (6),
+// so no infinity (nor the NaN of an over-long fraction) reaches a statement;
+// the script keeps no statements, as for any line the compiler cannot read.
+TEST_F(ScriptCompilerTest, ALiteralPastTheFloatRangeIsRefused) {
+  const std::u16string huge = u"1" + std::u16string(399, u'0');
+  const std::u16string longFraction = u"0." + std::u16string(400, u'3');
+  const std::pair<std::u16string, std::u16string> cases[] = {
+      {u"SET x = ", huge},
+      {u"SET x = Math.Max(1, ", huge + u")"},
+      {u"IF ", huge + u" > 1"},
+      {u"SET x = 0 - ", huge},
+      {u"SET x = ", longFraction},
+  };
+  for (const auto& [before, after] : cases) {
+    const std::u16string line = before + after;
+    SCOPED_TRACE(Utf16ToUtf8(before));
+    Script script;
+    script.recompile = true;
+    script.text = u"LOCAL x\r\n" + line + u"\r\nSET x = 1";
+    CompileScript(script);
+    EXPECT_TRUE(script.statements.empty());
+    EXPECT_FALSE(script.hasStatements);
+    EXPECT_TRUE(script.recompile);
+
+    ScriptStatement statement;
+    try {
+      TokenizeExpression(statement, line.substr(line.find(u' ') + 1));
+      ADD_FAILURE() << "no error";
+    } catch (const KivError& error) {
+      EXPECT_EQ(error.Number(), kErrOverflow);
+    }
+  }
+}
+
+// The longest literals that still fit keep the value they always had.
+TEST_F(ScriptCompilerTest, LiteralsWithinTheFloatRangeKeepTheirValue) {
+  const std::u16string texts[] = {u"1" + std::u16string(308, u'0'), std::u16string(308, u'9'),
+                                  u"0." + std::u16string(400, u'0') + u"1", u"2147483648"};
+  for (const std::u16string& text : texts) {
+    Script script;
+    script.text = u"SET x = " + text;
+    CompileScript(script);
+    ASSERT_EQ(script.statements.size(), 1u) << Utf16ToUtf8(text);
+    const Variant& value = script.statements[0].tokens.at(0).value;
+    EXPECT_EQ(value, ParseNumber(text));
+    EXPECT_TRUE(std::isfinite(value.AsDouble()));
+  }
+  Script script;
+  script.text = u"SET x = 1" + std::u16string(308, u'0');
+  CompileScript(script);
+  EXPECT_NEAR(script.statements.at(0).tokens.at(0).value.AsDouble() / 1e308, 1.0, 1e-12);
 }
 
 }  // namespace
