@@ -105,6 +105,21 @@ void ResolveNames(Script& script) {
   }
 }
 
+// Stored statements written by older compilers may end with a call opened and
+// never closed (a ")" missing at the end of the line): the call token, which
+// names what is called, and the last argument's tokens are absent.
+bool HasOpenCall(const ScriptStatement& statement) {
+  std::int32_t open = 0;
+  for (const ScriptToken& token : statement.tokens) {
+    if (token.kind == kTokenCallStart) {
+      ++open;
+    } else if (token.kind == kTokenCall && open > 0) {
+      --open;
+    }
+  }
+  return open > 0;
+}
+
 }  // namespace
 
 void CollapseKeywordCall(ScriptStatement& statement, std::int32_t& position, std::int32_t keyword) {
@@ -118,6 +133,7 @@ void CollapseKeywordCall(ScriptStatement& statement, std::int32_t& position, std
 
 void LinkScript(Script& script, bool resolveNames) {
   LinkBranches(script);
+  for (ScriptStatement& statement : script.statements) statement.openCall = HasOpenCall(statement);
   if (resolveNames) ResolveNames(script);
 }
 

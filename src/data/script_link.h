@@ -7,7 +7,8 @@
 
 namespace kiv {
 
-// Sets the next-branch index of every IF, ELSEIF and ELSE. With resolveNames
+// Sets the next-branch index of every IF, ELSEIF and ELSE, and marks the
+// statements that hold a call left open (see ScriptStatement::openCall). With resolveNames
 // (always in the player) also collapses Actor("main"|"relate"|"this") and
 // Field("relate"|"this") into keyword tokens and binds symbol tokens to the
 // script's locals, statics and parameters, then to the globals (data hooks).

@@ -60,6 +60,9 @@ struct ScriptStatement {
   std::int32_t sourceLine = 0;  // 0-based line of the source text, -1 the header line
   std::int32_t node = -1;       // last "NODE n" above the statement, -1 none
   std::int32_t next = -1;       // IF/ELSEIF/ELSE: index of the next branch of the same level
+  // Set by the link pass: a call start that no call token closes. Its name and
+  // last argument are not in the tokens, so the statement cannot run.
+  bool openCall = false;
 };
 
 // A named value: a script variable, or one entry of a property list.

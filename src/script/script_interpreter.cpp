@@ -42,6 +42,7 @@ constexpr std::uint32_t kYieldMilliseconds = 3000;
 constexpr std::size_t kTokensPerStatement = 16;
 constexpr int kErrReported = -2;  // an error a nested frame has already reported
 
+const char kOpenCallError[] = "A call is not closed: its \")\" is missing.";
 const char kStackError[] = "Short GET stack error. Please report this problem, including the script itself.";
 const char kOperatorError[] = "Operator error. Please report this problem, including the script itself.";
 
@@ -462,6 +463,8 @@ class Interpreter {
 
   Flow Evaluate(std::int32_t s) {
     const ScriptStatement* statement = &Statement(s);
+    // Its value would be the open call's marker, read as Empty.
+    if (statement->openCall) RaiseScript(kOpenCallError);
     current_ = statement;
     const std::int32_t last = static_cast<std::int32_t>(statement->tokens.size()) - 1;
     scriptEngine.clockBudget -= static_cast<std::int32_t>(statement->tokens.size() / kTokensPerStatement);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 #include "core/symbol_table.h"
 #include "data/data_hooks.h"
 #include "data/fixed_identifiers.h"
@@ -38,6 +41,38 @@ TEST_F(ScriptLinkTest, BranchesJumpToTheNextBranchOfTheirLevel) {
   const std::int32_t expected[] = {5, -1, 3, 4, -1, 6, 7, -1};
   for (std::size_t i = 0; i < script.statements.size(); ++i)
     EXPECT_EQ(script.statements[i].next, expected[i]) << i;
+}
+
+// A statement holding a call start that no call token closes is marked; a
+// call token is matched with the nearest start still open.
+TEST_F(ScriptLinkTest, CallsLeftOpenAreMarked) {
+  const ScriptToken start = T(kTokenCallStart);
+  const ScriptToken abs = Sym(kTokenCall, u"Math.Abs");
+  const ScriptToken one = T(kTokenNumber, Variant::Long(1));
+  const ScriptToken actor = Sym(kTokenCall, u"Actor");
+  const struct {
+    std::vector<ScriptToken> tokens;
+    bool open;
+  } cases[] = {
+      {{}, false},
+      {{one}, false},
+      {{start, one, abs}, false},
+      {{start, start, one, abs, abs}, false},
+      {{start, Str(u"main"), actor, Sym(kTokenSymbol, u"X")}, false},  // collapsed to a keyword
+      {{start}, true},
+      {{start, T(kTokenSeparator), one}, true},
+      {{start, start, one, abs}, true},
+      {{start, one, abs, start}, true},
+      {{one, T(kTokenOperator, Variant::Byte(u'+')), start, T(kTokenApply)}, true},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    Script script;
+    ScriptStatement s;
+    s.tokens = cases[i].tokens;
+    script.statements.push_back(s);
+    LinkScript(script, true);
+    EXPECT_EQ(script.statements[0].openCall, cases[i].open) << i;
+  }
 }
 
 TEST_F(ScriptLinkTest, KeywordCallsCollapse) {
